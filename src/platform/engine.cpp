@@ -1,0 +1,516 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/physics/collider.h"
+#include "platform/registry.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Engine::Engine() {
+    g_current = this;
+    log_.SetClock(&time_.sinceStart_);
+}
+
+Engine::~Engine() {
+    for (SceneObject* root : Roots()) Destroy(root);
+    Flush();
+    for (auto& slot : routines_)
+        if (slot.handle) slot.handle.destroy();
+    routines_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+template <class F>
+void Engine::Guard(Component& c, const char* hook, F&& f) {
+    // A failing hook is reported and skipped, like a missing reference in the original game:
+    // the rest of the frame goes on.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log_.Error(c.Describe() + ": " + hook + " failed: " + e.what());
+    } catch (...) {
+        log_.Error(c.Describe() + ": " + hook + " failed");
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+    std::shared_ptr<SceneObject> o(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (parent != nullptr && !parent->IsDestroyed()) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    raw->RefreshActiveInHierarchy();
+    if (constructionDepth_ > 0) {
+        raw->constructing_ = true;
+        constructed_.push_back(raw);
+    }
+    return raw;
+}
+
+void Engine::AttachComponent(SceneObject& o, std::shared_ptr<Component> c, std::uint32_t hooks) {
+    Component* raw = c.get();
+    raw->object_ = &o;
+    raw->hooks_ = hooks;
+    o.components_.push_back(std::move(c));
+    Registry::Global().Bind(*raw);
+    if (o.IsDestroyed()) {
+        raw->MarkDestroyed();
+        return;
+    }
+    if (!o.constructing_ && o.activeInHierarchy_) EnsureCreatedAndEnabled(*raw);
+}
+
+void Engine::EnsureCreatedAndEnabled(Component& c) {
+    SceneObject& o = *c.object_;
+    if (c.IsDestroyed() || !o.activeInHierarchy_ || o.constructing_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        if (c.hooks_ & kHookFrame) frameHooks_.push_back(&c);
+        if (c.hooks_ & kHookPhysicsStep) physicsHooks_.push_back(&c);
+        Guard(c, "OnCreate", [&] { c.OnCreate(); });
+        if (c.IsDestroyed() || !o.activeInHierarchy_) return;
+    }
+    if (c.enabled_ && !c.enabledHookDone_) {
+        c.enabledHookDone_ = true;
+        Guard(c, "OnEnabled", [&] { c.OnEnabled(); });
+        if (!c.started_ && !c.startQueued_ && !c.IsDestroyed()) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
+}
+
+void Engine::RunDisable(Component& c) {
+    if (!c.enabledHookDone_) return;
+    c.enabledHookDone_ = false;
+    Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
+}
+
+void Engine::Activate(SceneObject& o) {
+    if (o.IsDestroyed() || !o.activeInHierarchy_) return;
+    // By index: hooks may add components or children while this runs.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        EnsureCreatedAndEnabled(*o.components_[i]);
+        if (o.IsDestroyed() || !o.activeInHierarchy_) return;
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        Activate(*o.children_[i]);
+        if (o.IsDestroyed() || !o.activeInHierarchy_) return;
+    }
+}
+
+void Engine::Deactivate(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        CancelRoutinesOf(c);
+        if (!c.IsDestroyed()) RunDisable(c);
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        if (!o.children_[i]->activeInHierarchy_) Deactivate(*o.children_[i]);
+}
+
+void Engine::SetActive(SceneObject& o, bool active) {
+    if (o.activeSelf_ == active || o.IsDestroyed()) return;
+    bool was = o.activeInHierarchy_;
+    o.activeSelf_ = active;
+    o.RefreshActiveInHierarchy();
+    if (o.constructing_) return;
+    if (was && !o.activeInHierarchy_) Deactivate(o);
+    if (!was && o.activeInHierarchy_) Activate(o);
+}
+
+void Engine::ReParent(SceneObject& o, SceneObject* parent, bool keepWorld) {
+    if (o.IsDestroyed() || parent == o.parent_) return;
+    if (parent != nullptr && (parent->IsDestroyed() || parent == &o || parent->IsDescendantOf(o))) {
+        log_.Error("Can't put '" + o.Path() + "' under '" + parent->Path() +
+                   "': it would lie below itself or under a removed object");
+        return;
+    }
+    Vec3 pos = o.transform_.Position();
+    Quat rot = o.transform_.Rotation();
+    Vec3 scale = o.transform_.LossyScale();
+    bool wasKept = o.Root()->kept_;
+    bool was = o.activeInHierarchy_;
+    if (o.parent_ != nullptr) std::erase(o.parent_->children_, &o);
+    o.parent_ = parent;
+    if (parent != nullptr) parent->children_.push_back(&o);
+    else o.kept_ = wasKept;  // a root keeps the scene it was in
+    if (keepWorld) {
+        o.transform_.SetPosition(pos);
+        o.transform_.SetRotation(rot);
+        Vec3 ps = parent != nullptr ? parent->transform_.LossyScale() : Vec3::One();
+        auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+        o.transform_.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+    }
+    o.RefreshActiveInHierarchy();
+    if (o.constructing_) return;
+    if (was && !o.activeInHierarchy_) Deactivate(o);
+    if (!was && o.activeInHierarchy_) Activate(o);
+}
+
+void Engine::KeepAcrossLoads(SceneObject* o) {
+    if (o == nullptr || o->IsDestroyed()) return;
+    if (o->parent_ != nullptr) {
+        log_.Warning("Only root objects can be kept across scene loads: '" + o->Path() + "'");
+        return;
+    }
+    o->kept_ = true;
+}
+
+void Engine::Teardown(SceneObject& o) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) TeardownComponent(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i]);
+}
+
+void Engine::TeardownComponent(Component& c) {
+    CancelRoutinesOf(c);
+    if (c.enabledHookDone_) {
+        c.enabledHookDone_ = false;
+        Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
+    }
+    if (c.created_) Guard(c, "OnRemoved", [&] { c.OnRemoved(); });
+}
+
+void Engine::Destroy(SceneObject* o) {
+    if (o == nullptr || o->IsDestroyed()) return;
+    if (log_.Tracing()) log_.Trace("destroy", o->Path());
+    // Mark the whole tree first so that every Ref into it is empty during the hooks.
+    std::vector<SceneObject*> tree{o};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        tree[i]->MarkDestroyed();
+        for (auto& c : tree[i]->components_) c->MarkDestroyed();
+        for (SceneObject* child : tree[i]->children_) tree.push_back(child);
+    }
+    if (o->parent_ != nullptr) {
+        std::erase(o->parent_->children_, o);
+        o->parent_ = nullptr;
+    }
+    Teardown(*o);
+    needsFlush_ = true;
+}
+
+void Engine::Destroy(Component* c) {
+    if (c == nullptr || c->IsDestroyed()) return;
+    c->MarkDestroyed();
+    TeardownComponent(*c);
+    needsFlush_ = true;
+}
+
+Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) { ++engine_.constructionDepth_; }
+
+Engine::ConstructionScope::~ConstructionScope() {
+    if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
+}
+
+void Engine::EndConstruction() {
+    std::vector<SceneObject*> built = std::move(constructed_);
+    constructed_.clear();
+    std::vector<SceneObject*> tops;
+    for (SceneObject* o : built)
+        if (o->parent_ == nullptr || !o->parent_->constructing_) tops.push_back(o);
+    for (SceneObject* o : built) o->constructing_ = false;
+    for (SceneObject* o : tops) Activate(*o);
+}
+
+// ---------------------------------------------------------------- look-ups
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy_ && !o->constructing_ && o->tag_ == tag)
+            return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy_ && !o->constructing_ && o->tag_ == tag)
+            out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Engine::FindByName(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->activeInHierarchy_ && !o->constructing_ && o->name_ == name)
+            return o.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindByPath(const std::string& path) const {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    for (auto& o : objects_) {
+        if (o->IsDestroyed() || o->parent_ != nullptr || o->name_ != parts[0]) continue;
+        SceneObject* at = o.get();
+        for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i)
+            at = at->FindChild(parts[i]);
+        if (at != nullptr) return at;
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Engine::Objects() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->IsDestroyed()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Engine::Roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->parent_ == nullptr) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::AddScene(std::string name, SceneBuilder builder) {
+    scenes_.push_back({std::move(name), std::move(builder)});
+    return static_cast<int>(scenes_.size()) - 1;
+}
+
+std::optional<int> Engine::SceneIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+const std::string& Engine::SceneName(int buildIndex) const {
+    static const std::string kNone;
+    if (buildIndex < 0 || buildIndex >= SceneCount()) return kNone;
+    return scenes_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+void Engine::RequestLoad(const std::string& name) {
+    auto index = SceneIndex(name);
+    if (!index) {
+        log_.Error("Scene '" + name + "' can't be loaded: there is no scene of that name");
+        return;
+    }
+    pendingLoad_ = *index;
+}
+
+void Engine::RequestLoad(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        log_.Error("Scene with build index " + std::to_string(buildIndex) +
+                   " can't be loaded: there are " + std::to_string(SceneCount()) + " scenes");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void Engine::DoPendingLoad() {
+    if (!pendingLoad_) return;
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    SceneInfo previous = active_;
+    for (SceneObject* root : Roots())
+        if (!root->kept_) Destroy(root);
+    for (EngineExtension* ext : extensionOrder_) ext->OnSceneUnloaded(*this);
+    Flush();
+    const SceneEntry& scene = scenes_[static_cast<std::size_t>(index)];
+    active_ = {scene.name, index};
+    if (log_.Tracing()) log_.Trace("scene", "load " + scene.name + " " + std::to_string(index));
+    {
+        ConstructionScope scope(*this);
+        try {
+            if (scene.builder) scene.builder(*this);
+        } catch (const std::exception& e) {
+            log_.Error("Scene '" + scene.name + "' failed to build: " + e.what());
+        }
+    }
+    sceneChanged_.Raise(previous, active_);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Step() {
+    if (time_.frame_ > 0) time_.sinceStart_ += time_.frameTime_;
+    ++time_.frame_;
+    DoPendingLoad();
+    RunFirstFrameHooks();
+    for (EngineExtension* ext : extensionOrder_) ext->OnInput(*this);
+    RunPhysicsSteps();
+    RunFrameHooks();
+    ResumeRoutines();
+    Flush();
+    prefs_.Save();
+    if (endOfFrame_) endOfFrame_();
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::RunFor(double seconds) {
+    double until = time_.sinceStart_ + seconds - kTimeEpsilon;
+    do {
+        Step();
+    } while (time_.sinceStart_ < until);
+}
+
+void Engine::RunFirstFrameHooks() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (c->IsDestroyed() || c->started_ || !c->created_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+    }
+    startQueue_.clear();
+}
+
+void Engine::RunPhysicsSteps() {
+    if (time_.physicsStep_ <= 0) return;
+    time_.physicsAccumulator_ += time_.frameTime_;
+    while (time_.physicsAccumulator_ + kTimeEpsilon >= time_.physicsStep_) {
+        time_.physicsAccumulator_ -= time_.physicsStep_;
+        time_.inPhysicsStep_ = true;
+        const std::size_t count = physicsHooks_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = physicsHooks_[i];
+            if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
+            Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+        }
+        for (EngineExtension* ext : extensionOrder_) ext->OnSimulate(*this, time_.physicsStep_);
+        time_.inPhysicsStep_ = false;
+    }
+}
+
+void Engine::RunFrameHooks() {
+    const std::size_t count = frameHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frameHooks_[i];
+        if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        Guard(*c, "OnFrame", [&] { c->OnFrame(); });
+    }
+}
+
+void Engine::Flush() {
+    for (auto& slot : routines_)
+        if (slot.cancelled && !slot.running && slot.handle) {
+            slot.handle.destroy();
+            slot.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle && !s.running; });
+    if (!needsFlush_) return;
+    needsFlush_ = false;
+    auto dead = [](const Component* c) { return c->IsDestroyed(); };
+    std::erase_if(frameHooks_, dead);
+    std::erase_if(physicsHooks_, dead);
+    std::erase_if(startQueue_, dead);
+    for (auto& o : objects_)
+        if (!o->IsDestroyed())
+            std::erase_if(o->components_, [](auto& c) { return c->IsDestroyed(); });
+    std::erase_if(objects_, [](auto& o) { return o->IsDestroyed(); });
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (owner.IsDestroyed() || !owner.object_->activeInHierarchy_) {
+        log_.Error(owner.Describe() + ": a routine can't start while its object is inactive");
+        return {};
+    }
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    RoutineSlot slot;
+    slot.id = ++lastRoutineId_;
+    slot.owner = &owner;
+    slot.handle = h;
+    routines_.push_back(slot);
+    ResumeSlot(routines_.size() - 1);
+    return RoutineHandle{slot.id};
+}
+
+void Engine::ResumeSlot(std::size_t index) {
+    routines_[index].running = true;
+    Routine::Handle h = routines_[index].handle;
+    h.resume();
+    // The vector may have grown while the routine ran; index again.
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    if (h.done() || slot.cancelled) {
+        h.destroy();
+        slot.handle = {};
+        slot.cancelled = true;
+    }
+}
+
+void Engine::ResumeRoutines() {
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = routines_[i];
+        if (slot.cancelled || slot.running || !slot.handle) continue;
+        const auto& p = slot.handle.promise();
+        if (time_.frame_ <= p.waitFrame) continue;
+        if (time_.sinceStart_ + kTimeEpsilon < p.wakeTime) continue;
+        ResumeSlot(i);
+    }
+}
+
+void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
+    for (auto& slot : routines_)
+        if (slot.id == handle.id && slot.owner == &owner && !slot.cancelled) {
+            slot.cancelled = true;
+            if (!slot.running && slot.handle) {
+                slot.handle.destroy();
+                slot.handle = {};
+            }
+        }
+}
+
+void Engine::StopRoutines(const Component& owner) { CancelRoutinesOf(owner); }
+
+void Engine::CancelRoutinesOf(const Component& c) {
+    for (auto& slot : routines_)
+        if (slot.owner == &c && !slot.cancelled) {
+            slot.cancelled = true;
+            if (!slot.running && slot.handle) {
+                slot.handle.destroy();
+                slot.handle = {};
+            }
+        }
+}
+
+std::size_t Engine::RunningRoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](auto& s) { return !s.cancelled; }));
+}
+
+// ---------------------------------------------------------------- contacts
+
+void Engine::DispatchContact(Collider& self, Collider& other, bool begin) {
+    SceneObject& o = self.Object();
+    if (o.IsDestroyed()) return;
+    const std::size_t count = o.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = o.components_[i].get();
+        if (!(c->hooks_ & kHookContact)) continue;
+        if (c->IsDestroyed() || !c->created_ || !c->IsActiveAndEnabled()) continue;
+        if (other.IsDestroyed()) return;
+        if (begin) Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
+        else Guard(*c, "OnContactEnd", [&] { c->OnContactEnd(other); });
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+std::string FloatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Preferences::Open(const std::filesystem::path& dir) {
+    values_.clear();
+    dirty_ = false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    file_ = dir / "prefs.json";
+    if (!std::filesystem::exists(file_, ec)) return;
+
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    bool good = in.good() || in.eof();
+    std::map<std::string, Value> loaded;
+    if (good && doc.is_object()) {
+        for (auto& [key, v] : doc.items()) {
+            if (v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                v.get<std::int64_t>() <= INT32_MAX)
+                loaded[key] = static_cast<int>(v.get<std::int64_t>());
+            else if (v.is_number_float())
+                loaded[key] = v.get<float>();
+            else {
+                good = false;
+                break;
+            }
+        }
+    } else {
+        good = false;
+    }
+    if (!good) {
+        std::filesystem::path aside = file_;
+        aside += ".bad";
+        std::filesystem::rename(file_, aside, ec);
+        log_->Warning("The preferences file '" + file_.string() +
+                      "' could not be read; it was moved to '" + aside.string() +
+                      "' and the preferences start empty");
+        return;
+    }
+    values_ = std::move(loaded);
+}
+
+void Preferences::Save() {
+    if (!dirty_ || file_.empty()) return;
+    dirty_ = false;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, v] : values_) {
+        if (std::holds_alternative<int>(v)) doc[key] = std::get<int>(v);
+        else doc[key] = std::get<float>(v);
+    }
+    std::string data = doc.dump(2) + "\n";
+    std::filesystem::path tmp = file_;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (fd >= 0) ok = (::close(fd) == 0) && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, file_, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
+        dirty_ = true;  // try again at the next frame
+    }
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<int>(it->second)) return fallback;
+    return std::get<int>(it->second);
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<float>(it->second)) return fallback;
+    return std::get<float>(it->second);
+}
+
+void Preferences::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_ = true;
+    if (log_->Tracing()) log_->Trace("prefs", "set " + key + " " + std::to_string(value));
+}
+
+void Preferences::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    dirty_ = true;
+    if (log_->Tracing()) log_->Trace("prefs", "set " + key + " " + FloatText(value));
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_ = true;
+    if (log_->Tracing()) log_->Trace("prefs", "delete " + key);
+}
+
+void Preferences::DeleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/scene_object.h"
+
+#include "platform/engine.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) { engine_->SetActive(*this, active); }
+
+void SceneObject::SetParent(SceneObject* parent) { engine_->ReParent(*this, parent, true); }
+
+void SceneObject::SetParentKeepLocal(SceneObject* parent) { engine_->ReParent(*this, parent, false); }
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+    for (SceneObject* child : children_)
+        if (!child->IsDestroyed() && child->name_ == name) return child;
+    return nullptr;
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_ != nullptr) o = o->parent_;
+    return o;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+std::string SceneObject::Path() const {
+    std::string path = name_;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) path = o->name_ + "/" + path;
+    return path;
+}
+
+void SceneObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t hooks) {
+    engine_->AttachComponent(*this, std::move(c), hooks);
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    for (SceneObject* child : children_) child->RefreshActiveInHierarchy();
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/math.h"
+
+namespace platform {
+
+class SceneObject;
+
+/// Where an object is. Local values are stored; world values are derived through the
+/// parents on every read (hierarchies here are shallow).
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::FromEuler(degrees); }
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// Product of the scales up the chain (rotation shear is ignored).
+    Vec3 LossyScale() const;
+    Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::FromEuler(degrees)); }
+
+    Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+    Vec3 Right() const { return Rotation() * Vec3::Right(); }
+    Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+    /// Moves by `delta` taken in this transform's own axes.
+    void Translate(const Vec3& delta);
+    /// Moves by `delta` taken in `relativeTo`'s axes (its rotation only), or in world axes
+    /// when `relativeTo` is null.
+    void Translate(const Vec3& delta, const Transform* relativeTo);
+    /// Rotates by Euler angles in degrees, about this transform's own axes.
+    void Rotate(const Vec3& degrees);
+    /// Rotates by Euler angles in degrees, about the world's axes.
+    void RotateWorld(const Vec3& degrees);
+    /// Turns the forward axis towards `target`'s position.
+    void LookAt(const Transform& target, const Vec3& worldUp = Vec3::Up());
+    void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Vec3::Up());
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+
+    SceneObject& Object() const { return *owner_; }
+
+private:
+    SceneObject* owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace platform
