@@ -9,7 +9,8 @@ void PlayerDeathListener::OnCreate() {
         return;
     }
     _playerHealth = player->GetComponent<platform::Health>();
-    if (!_playerHealth) LogError("the object tagged \"Player\" has no Health; deaths will not be heard");
+    if (!_playerHealth)
+        LogError("the object tagged \"Player\" has no Health; deaths will not be heard");
 }
 
 void PlayerDeathListener::OnFirstFrame() {

@@ -10,7 +10,7 @@
 /// Turns the player's death into OnDeath at once and AfterTimerAfterDeath `_timer` whole
 /// seconds later, optionally freeing the cursor in between.
 class PlayerDeathListener : public platform::Component {
-public:
+  public:
     platform::DesignerEvent OnDeath;
     platform::DesignerEvent AfterTimerAfterDeath;
     int _timer = 5;
@@ -23,7 +23,7 @@ public:
 
     static void Reflect(platform::TypeBuilder<PlayerDeathListener>& t);
 
-private:
+  private:
     void AfterDeath();
     platform::Routine AfterPlayerDeath();
 

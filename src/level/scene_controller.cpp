@@ -22,7 +22,9 @@ void SceneController::ChangeSceneInt(int sceneIndex) {
     GetEngine().RequestLoad(sceneIndex);
 }
 
-void SceneController::RestartScene() { ChangeSceneInt(GetEngine().ActiveScene().buildIndex); }
+void SceneController::RestartScene() {
+    ChangeSceneInt(GetEngine().ActiveScene().buildIndex);
+}
 
 void SceneController::Reflect(platform::TypeBuilder<SceneController>& t) {
     t.Event("OnSceneStarted", &SceneController::OnSceneStarted)

@@ -10,7 +10,7 @@
 /// How a scene leaves itself: loads by name or build index, restarts, and can change scene by
 /// itself a whole number of seconds after it started.
 class SceneController : public platform::Component {
-public:
+  public:
     platform::DesignerEvent OnSceneStarted;
     platform::DesignerEvent OnSceneChange;
     bool _changeSceneAfterTime = false;

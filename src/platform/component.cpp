@@ -7,9 +7,13 @@ namespace platform {
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return object_->GetEngine();
+}
 
-std::string Component::TypeName() const { return Registry::Global().NameOf(*this); }
+std::string Component::TypeName() const {
+    return Registry::Global().NameOf(*this);
+}
 
 std::string Component::Describe() const {
     return TypeName() + " on '" + (object_ != nullptr ? object_->Path() : std::string("?")) + "'";
@@ -19,8 +23,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (IsDestroyed() || object_ == nullptr) return;
-    if (enabled) GetEngine().EnsureCreatedAndEnabled(*this);
-    else GetEngine().RunDisable(*this);
+    if (enabled)
+        GetEngine().EnsureCreatedAndEnabled(*this);
+    else
+        GetEngine().RunDisable(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -31,11 +37,17 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetEngine().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().StopRoutine(*this, handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().StopRoutine(*this, handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().StopRoutines(*this);
+}
 
-void Component::LogError(const std::string& text) const { GetEngine().GetLog().Error(Describe() + ": " + text); }
+void Component::LogError(const std::string& text) const {
+    GetEngine().GetLog().Error(Describe() + ": " + text);
+}
 
 void Component::LogWarning(const std::string& text) const {
     GetEngine().GetLog().Warning(Describe() + ": " + text);

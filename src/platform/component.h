@@ -27,7 +27,7 @@ enum HookBits : std::uint32_t {
 /// (before its first OnFrame, once), then OnFrame / OnPhysicsStep / contacts while enabled on
 /// an active object, OnDisabled when switched off or deactivated, OnRemoved when destroyed.
 class Component : public Lifetime {
-public:
+  public:
     ~Component() override;
 
     virtual void OnCreate() {}
@@ -61,10 +61,10 @@ public:
     void LogError(const std::string& text) const;
     void LogWarning(const std::string& text) const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
 

@@ -8,14 +8,14 @@ enum class CursorLock { None, Locked };
 
 /// The pointer cursor's visibility and lock mode. Every change is traced.
 class Cursor {
-public:
+  public:
     explicit Cursor(Log& log) : log_(&log) {}
     bool Visible() const { return visible_; }
     CursorLock Lock() const { return lock_; }
     void SetVisible(bool visible);
     void SetLock(CursorLock lock);
 
-private:
+  private:
     void Trace();
     Log* log_;
     bool visible_ = true;

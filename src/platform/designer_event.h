@@ -15,7 +15,7 @@ class Component;
 /// listeners first, in their order, then those added by code, in the order added.
 /// A wired listener whose target is destroyed is skipped.
 class DesignerEvent {
-public:
+  public:
     struct WiredListener {
         Ref<Lifetime> target;
         std::function<void(Lifetime&)> call;
@@ -44,7 +44,7 @@ public:
     std::size_t WiredCount() const { return wired_.size(); }
     std::size_t CodeListenerCount() const { return code_.ListenerCount(); }
 
-private:
+  private:
     std::vector<WiredListener> wired_;
     Signal<> code_;
     const Component* owner_ = nullptr;

@@ -18,7 +18,8 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    for (SceneObject* root : Roots()) Destroy(root);
+    for (SceneObject* root : Roots())
+        Destroy(root);
     Flush();
     for (auto& slot : routines_)
         if (slot.handle) slot.handle.destroy();
@@ -26,7 +27,9 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 template <class F>
 void Engine::Guard(Component& c, const char* hook, F&& f) {
@@ -145,8 +148,10 @@ void Engine::ReParent(SceneObject& o, SceneObject* parent, bool keepWorld) {
     bool was = o.activeInHierarchy_;
     if (o.parent_ != nullptr) std::erase(o.parent_->children_, &o);
     o.parent_ = parent;
-    if (parent != nullptr) parent->children_.push_back(&o);
-    else o.kept_ = wasKept;  // a root keeps the scene it was in
+    if (parent != nullptr)
+        parent->children_.push_back(&o);
+    else
+        o.kept_ = wasKept;  // a root keeps the scene it was in
     if (keepWorld) {
         o.transform_.SetPosition(pos);
         o.transform_.SetRotation(rot);
@@ -170,8 +175,10 @@ void Engine::KeepAcrossLoads(SceneObject* o) {
 }
 
 void Engine::Teardown(SceneObject& o) {
-    for (std::size_t i = 0; i < o.components_.size(); ++i) TeardownComponent(*o.components_[i]);
-    for (std::size_t i = 0; i < o.children_.size(); ++i) Teardown(*o.children_[i]);
+    for (std::size_t i = 0; i < o.components_.size(); ++i)
+        TeardownComponent(*o.components_[i]);
+    for (std::size_t i = 0; i < o.children_.size(); ++i)
+        Teardown(*o.children_[i]);
 }
 
 void Engine::TeardownComponent(Component& c) {
@@ -190,8 +197,10 @@ void Engine::Destroy(SceneObject* o) {
     std::vector<SceneObject*> tree{o};
     for (std::size_t i = 0; i < tree.size(); ++i) {
         tree[i]->MarkDestroyed();
-        for (auto& c : tree[i]->components_) c->MarkDestroyed();
-        for (SceneObject* child : tree[i]->children_) tree.push_back(child);
+        for (auto& c : tree[i]->components_)
+            c->MarkDestroyed();
+        for (SceneObject* child : tree[i]->children_)
+            tree.push_back(child);
     }
     if (o->parent_ != nullptr) {
         std::erase(o->parent_->children_, o);
@@ -208,7 +217,9 @@ void Engine::Destroy(Component* c) {
     needsFlush_ = true;
 }
 
-Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) { ++engine_.constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) {
+    ++engine_.constructionDepth_;
+}
 
 Engine::ConstructionScope::~ConstructionScope() {
     if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
@@ -220,8 +231,10 @@ void Engine::EndConstruction() {
     std::vector<SceneObject*> tops;
     for (SceneObject* o : built)
         if (o->parent_ == nullptr || !o->parent_->constructing_) tops.push_back(o);
-    for (SceneObject* o : built) o->constructing_ = false;
-    for (SceneObject* o : tops) Activate(*o);
+    for (SceneObject* o : built)
+        o->constructing_ = false;
+    for (SceneObject* o : tops)
+        Activate(*o);
 }
 
 // ---------------------------------------------------------------- look-ups
@@ -325,7 +338,8 @@ void Engine::DoPendingLoad() {
     SceneInfo previous = active_;
     for (SceneObject* root : Roots())
         if (!root->kept_) Destroy(root);
-    for (EngineExtension* ext : extensionOrder_) ext->OnSceneUnloaded(*this);
+    for (EngineExtension* ext : extensionOrder_)
+        ext->OnSceneUnloaded(*this);
     Flush();
     const SceneEntry& scene = scenes_[static_cast<std::size_t>(index)];
     active_ = {scene.name, index};
@@ -348,7 +362,8 @@ void Engine::Step() {
     ++time_.frame_;
     DoPendingLoad();
     RunFirstFrameHooks();
-    for (EngineExtension* ext : extensionOrder_) ext->OnInput(*this);
+    for (EngineExtension* ext : extensionOrder_)
+        ext->OnInput(*this);
     RunPhysicsSteps();
     RunFrameHooks();
     ResumeRoutines();
@@ -358,7 +373,8 @@ void Engine::Step() {
 }
 
 void Engine::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) Step();
+    for (int i = 0; i < frames; ++i)
+        Step();
 }
 
 void Engine::RunFor(double seconds) {
@@ -391,7 +407,8 @@ void Engine::RunPhysicsSteps() {
             if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
             Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
-        for (EngineExtension* ext : extensionOrder_) ext->OnSimulate(*this, time_.physicsStep_);
+        for (EngineExtension* ext : extensionOrder_)
+            ext->OnSimulate(*this, time_.physicsStep_);
         time_.inPhysicsStep_ = false;
     }
 }
@@ -479,7 +496,9 @@ void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
         }
 }
 
-void Engine::StopRoutines(const Component& owner) { CancelRoutinesOf(owner); }
+void Engine::StopRoutines(const Component& owner) {
+    CancelRoutinesOf(owner);
+}
 
 void Engine::CancelRoutinesOf(const Component& c) {
     for (auto& slot : routines_)
@@ -493,8 +512,8 @@ void Engine::CancelRoutinesOf(const Component& c) {
 }
 
 std::size_t Engine::RunningRoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                  [](auto& s) { return !s.cancelled; }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s.cancelled; }));
 }
 
 // ---------------------------------------------------------------- contacts
@@ -508,8 +527,10 @@ void Engine::DispatchContact(Collider& self, Collider& other, bool begin) {
         if (!(c->hooks_ & kHookContact)) continue;
         if (c->IsDestroyed() || !c->created_ || !c->IsActiveAndEnabled()) continue;
         if (other.IsDestroyed()) return;
-        if (begin) Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
-        else Guard(*c, "OnContactEnd", [&] { c->OnContactEnd(other); });
+        if (begin)
+            Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
+        else
+            Guard(*c, "OnContactEnd", [&] { c->OnContactEnd(other); });
     }
 }
 

@@ -35,7 +35,7 @@ using SceneBuilder = std::function<void(Engine&)>;
 /// A piece of the engine added from outside the core (physics, input, ads): called at its
 /// places in the frame.
 class EngineExtension {
-public:
+  public:
     virtual ~EngineExtension() = default;
     /// Frame step 3, before any physics step.
     virtual void OnInput(Engine&) {}
@@ -62,7 +62,7 @@ public:
 /// Loads are requests: one made during a frame happens at the start of the next; when several
 /// are made before that, the last one wins.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -85,13 +85,13 @@ public:
     /// While one is alive, new objects get no hooks; at its end every object built inside it
     /// that is active gets its creation and enable hooks, in hierarchy order.
     class ConstructionScope {
-    public:
+      public:
         explicit ConstructionScope(Engine& e);
         ~ConstructionScope();
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
 
-    private:
+      private:
         Engine& engine_;
     };
 
@@ -112,7 +112,8 @@ public:
         for (auto& o : objects_) {
             if (o->IsDestroyed() || o->constructing_) continue;
             if (!includeInactive && !o->activeInHierarchy_) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -167,6 +168,7 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Log& GetLog() { return log_; }
+    const Log& GetLog() const { return log_; }
     Preferences& Prefs() { return prefs_; }
     Cursor& GetCursor() { return cursor_; }
     Random& GetRandom() { return random_; }
@@ -184,7 +186,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

@@ -19,7 +19,7 @@ const char* LevelName(LogLevel level);  // INFO, WARN, ERROR, TRACE
 /// The engine's log. Every entry is kept (tests read them) and handed to the sink if set
 /// (the runner prints them). Trace entries are made only while tracing is on.
 class Log {
-public:
+  public:
     void Info(const std::string& text) { Add(LogLevel::Info, text); }
     void Warning(const std::string& text) { Add(LogLevel::Warning, text); }
     void Error(const std::string& text) { Add(LogLevel::Error, text); }
@@ -41,7 +41,7 @@ public:
     std::vector<std::string> Texts(LogLevel level) const;
     bool Contains(LogLevel level, const std::string& fragment) const;
 
-private:
+  private:
     void Add(LogLevel level, const std::string& text);
 
     std::vector<LogEntry> entries_;

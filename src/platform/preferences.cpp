@@ -79,8 +79,10 @@ void Preferences::Save() {
     dirty_ = false;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : values_) {
-        if (std::holds_alternative<int>(v)) doc[key] = std::get<int>(v);
-        else doc[key] = std::get<float>(v);
+        if (std::holds_alternative<int>(v))
+            doc[key] = std::get<int>(v);
+        else
+            doc[key] = std::get<float>(v);
     }
     std::string data = doc.dump(2) + "\n";
     std::filesystem::path tmp = file_;

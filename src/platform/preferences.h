@@ -13,7 +13,7 @@ class Log;
 /// write at once; the file is replaced atomically at the end of the frame in which something
 /// changed, so a crash loses at most that frame's writes and never leaves half a file.
 class Preferences {
-public:
+  public:
     using Value = std::variant<int, float>;
 
     explicit Preferences(Log& log) : log_(&log) {}
@@ -38,7 +38,7 @@ public:
     bool Dirty() const { return dirty_; }
     const std::filesystem::path& FilePath() const { return file_; }
 
-private:
+  private:
     Log* log_;
     std::map<std::string, Value> values_;
     std::filesystem::path file_;

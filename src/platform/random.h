@@ -7,7 +7,7 @@ namespace platform {
 
 /// Seedable random numbers that come out the same on every standard library.
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 12345) : gen_(seed) {}
     void Seed(std::uint32_t seed) { gen_.seed(seed); }
     /// A float from `min` to `max`, both ends included.
@@ -15,7 +15,7 @@ public:
     /// An integer from `min` to `max - 1`; `min` when the range is empty.
     int Range(int min, int max);
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -9,7 +9,7 @@ namespace platform {
 /// The engine marks a target destroyed the moment it is destroyed; its memory stays valid
 /// until the end of the frame, so code that destroyed itself can still finish.
 class Lifetime : public std::enable_shared_from_this<Lifetime> {
-public:
+  public:
     Lifetime() = default;
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -17,10 +17,10 @@ public:
 
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     void MarkDestroyed() { destroyed_ = true; }
 
-private:
+  private:
     friend class Engine;
     bool destroyed_ = false;
 };
@@ -29,7 +29,7 @@ private:
 /// It never keeps the target alive and never dangles.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// `target` must be owned by the engine (a scene object, a component or an asset).
@@ -39,8 +39,7 @@ public:
         if (shared) ptr_ = std::shared_ptr<T>(shared, target);
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The target, or nullptr once it is destroyed. Valid until the end of the frame.
     T* Get() const {
@@ -56,7 +55,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     std::weak_ptr<T> ptr_;
 };
 

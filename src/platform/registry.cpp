@@ -10,12 +10,18 @@ namespace platform {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "integer";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "boolean";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "integer";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "boolean";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "none";
 }
@@ -64,12 +70,14 @@ std::string Registry::NameOf(const Component& c) const {
 
 void Registry::Bind(Component& c) const {
     if (const TypeInfo* info = Find(std::type_index(typeid(c))))
-        for (const auto& bind : info->binders) bind(c);
+        for (const auto& bind : info->binders)
+            bind(c);
 }
 
 std::vector<const TypeInfo*> Registry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& info : owned_) out.push_back(info.get());
+    for (const auto& info : owned_)
+        out.push_back(info.get());
     return out;
 }
 

@@ -30,7 +30,7 @@ const char* ArgKindName(ArgKind kind);
 /// false. Reference reads may finish later (when every object exists): the assign callback
 /// then runs, returning false when the target is of the wrong type.
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     virtual bool Read(const nlohmann::json& v, bool& out) = 0;
     virtual bool Read(const nlohmann::json& v, int& out) = 0;
@@ -163,7 +163,7 @@ class TypeBuilder;
 /// Every component and asset type that scene data can name. Types add themselves once,
 /// beside their class, with GAME_REGISTER_TYPE.
 class Registry {
-public:
+  public:
     static Registry& Global();
 
     template <class T>
@@ -177,7 +177,7 @@ public:
     void Bind(Component& c) const;
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     void Insert(std::unique_ptr<TypeInfo> info);
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -237,43 +237,39 @@ void ReportBadArgument(Component& c, const std::string& method);
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(const char* name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member) {
         info_.fields.push_back({name, [member](void* obj, FieldReader& r, const nlohmann::json& v) {
-                                    return FieldTraits<M>::Read(r, v, static_cast<T*>(obj)->*member);
+                                    return FieldTraits<M>::Read(r, v,
+                                                                static_cast<T*>(obj)->*member);
                                 }});
         return *this;
     }
 
     /// A designer event: wired from scene data and named in traces.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Event(const char* name, DesignerEvent C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Event(const char* name,
+                                                        DesignerEvent C::*member) {
         Field(name, member);
         if constexpr (std::is_base_of_v<Component, T>) {
-            info_.binders.push_back([name, member](Component& c) {
-                (static_cast<T&>(c).*member).Bind(&c, name);
-            });
+            info_.binders.push_back(
+                [name, member](Component& c) { (static_cast<T&>(c).*member).Bind(&c, name); });
         }
         return *this;
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const char* name, R (C::*fn)()) {
-        info_.methods.push_back({name, ArgKind::None, false, [fn](Component& c, const Arg&) {
-                                     (static_cast<T&>(c).*fn)();
-                                 }});
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*fn)()) {
+        info_.methods.push_back({name, ArgKind::None, false,
+                                 [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(const char* name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(const char* name, R (C::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
         if constexpr (detail::IsOptional<Plain>::value) {
             using Inner = typename Plain::value_type;
@@ -303,7 +299,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -345,11 +341,11 @@ bool FieldTraits<std::vector<T>>::Read(FieldReader& r, const nlohmann::json& v,
 
 /// Registers a component or asset type under its class name; the class provides
 /// `static void Reflect(platform::TypeBuilder<T>&)`.
-#define GAME_REGISTER_TYPE_NAMED(Type, Name)                  \
-    namespace {                                               \
-    [[maybe_unused]] const bool kRegistered_##Name = [] {     \
-        ::platform::Registry::Global().Add<Type>(#Name);      \
-        return true;                                          \
-    }();                                                      \
+#define GAME_REGISTER_TYPE_NAMED(Type, Name)              \
+    namespace {                                           \
+    [[maybe_unused]] const bool kRegistered_##Name = [] { \
+        ::platform::Registry::Global().Add<Type>(#Name);  \
+        return true;                                      \
+    }();                                                  \
     }
 #define GAME_REGISTER_TYPE(Type) GAME_REGISTER_TYPE_NAMED(Type, Type)

@@ -9,10 +9,10 @@ namespace platform {
 /// A timed routine: a coroutine that waits with `co_await WaitSeconds{s}` or
 /// `co_await WaitFrame{}`. Created suspended; Component::StartRoutine runs it.
 class Routine {
-public:
+  public:
     struct promise_type {
-        double wakeTime = 0;           // game time at which the wait ends
-        std::uint64_t waitFrame = 0;   // frame in which the wait began; ends in a later one
+        double wakeTime = 0;          // game time at which the wait ends
+        std::uint64_t waitFrame = 0;  // frame in which the wait began; ends in a later one
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -40,7 +40,7 @@ public:
     /// Hands the coroutine over to whoever runs it.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

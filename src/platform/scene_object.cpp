@@ -4,15 +4,22 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::SetActive(bool active) { engine_->SetActive(*this, active); }
+void SceneObject::SetActive(bool active) {
+    engine_->SetActive(*this, active);
+}
 
-void SceneObject::SetParent(SceneObject* parent) { engine_->ReParent(*this, parent, true); }
+void SceneObject::SetParent(SceneObject* parent) {
+    engine_->ReParent(*this, parent, true);
+}
 
-void SceneObject::SetParentKeepLocal(SceneObject* parent) { engine_->ReParent(*this, parent, false); }
+void SceneObject::SetParentKeepLocal(SceneObject* parent) {
+    engine_->ReParent(*this, parent, false);
+}
 
 SceneObject* SceneObject::FindChild(const std::string& name) const {
     for (SceneObject* child : children_)
@@ -22,7 +29,8 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
 
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_ != nullptr) o = o->parent_;
+    while (o->parent_ != nullptr)
+        o = o->parent_;
     return o;
 }
 
@@ -34,7 +42,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::string SceneObject::Path() const {
     std::string path = name_;
-    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) path = o->name_ + "/" + path;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_)
+        path = o->name_ + "/" + path;
     return path;
 }
 
@@ -44,7 +53,8 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t ho
 
 void SceneObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
-    for (SceneObject* child : children_) child->RefreshActiveInHierarchy();
+    for (SceneObject* child : children_)
+        child->RefreshActiveInHierarchy();
 }
 
 }  // namespace platform

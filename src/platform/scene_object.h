@@ -16,7 +16,7 @@ class Engine;
 /// An object of a scene: a name, a tag, a layer, an active flag, a place in the hierarchy,
 /// a transform and components. Created and owned by the Engine; refer to it with Ref.
 class SceneObject : public Lifetime {
-public:
+  public:
     ~SceneObject() override;
 
     const std::string& Name() const { return name_; }
@@ -97,7 +97,7 @@ public:
     Engine& GetEngine() const { return *engine_; }
     bool KeptAcrossLoads() const { return kept_; }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     SceneObject(Engine& engine, std::string name);
@@ -111,7 +111,8 @@ private:
         for (auto& c : o.components_)
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (SceneObject* child : o.children_) CollectInChildren(*child, includeInactive, out);
+        for (SceneObject* child : o.children_)
+            CollectInChildren(*child, includeInactive, out);
     }
 
     Engine* engine_;

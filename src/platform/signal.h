@@ -22,7 +22,7 @@ struct Connection {
 /// listeners added during a raise are first called by the next one.
 template <class... Args>
 class Signal {
-public:
+  public:
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
@@ -70,11 +70,12 @@ public:
     }
 
     void Clear() {
-        for (auto& s : slots_) s->removed = true;
+        for (auto& s : slots_)
+            s->removed = true;
         Compact();
     }
 
-private:
+  private:
     struct Slot {
         std::uint64_t id = 0;
         std::weak_ptr<const Lifetime> owner;

@@ -6,7 +6,7 @@ namespace platform {
 
 /// The simulated clock. The engine advances it; nothing here reads the wall clock.
 class Time {
-public:
+  public:
     /// Seconds of game time since the start, as of the current frame.
     double SinceStart() const { return sinceStart_; }
     /// Length of the current frame, in seconds.
@@ -26,7 +26,7 @@ public:
     void SetFrameTime(float seconds) { frameTime_ = seconds; }
     void SetPhysicsStepTime(float seconds) { physicsStep_ = seconds; }
 
-private:
+  private:
     friend class Engine;
     double sinceStart_ = 0;
     float frameTime_ = 1.0f / 60.0f;

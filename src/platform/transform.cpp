@@ -4,7 +4,9 @@
 
 namespace platform {
 namespace {
-Vec3 Mul(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Mul(const Vec3& a, const Vec3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vec3 Div(const Vec3& a, const Vec3& b) {
     auto d = [](float p, float q) { return q == 0 ? 0.0f : p / q; };
     return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
@@ -51,7 +53,9 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     return Div(Rotation().Inverse() * (world - Position()), LossyScale());
 }
 
-void Transform::Translate(const Vec3& delta) { Translate(delta, this); }
+void Transform::Translate(const Vec3& delta) {
+    Translate(delta, this);
+}
 
 void Transform::Translate(const Vec3& delta, const Transform* relativeTo) {
     Vec3 worldDelta = relativeTo == nullptr ? delta : relativeTo->Rotation() * delta;

@@ -9,7 +9,7 @@ class SceneObject;
 /// Where an object is. Local values are stored; world values are derived through the
 /// parents on every read (hierarchies here are shallow).
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     Vec3 LocalPosition() const { return localPosition_; }
@@ -52,7 +52,7 @@ public:
 
     SceneObject& Object() const { return *owner_; }
 
-private:
+  private:
     SceneObject* owner_;
     Vec3 localPosition_;
     Quat localRotation_;

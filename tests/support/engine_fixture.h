@@ -15,7 +15,7 @@ namespace testing_support {
 /// An engine with scenes built in code. Scenes are loaded by the first Step after a request,
 /// as in the game.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     platform::Engine engine;
 
     int AddScene(const std::string& name, std::function<void(platform::Engine&)> build) {
@@ -42,7 +42,7 @@ protected:
 
 /// Records, in one shared list, which watched events fired and in what order.
 class EventWatch {
-public:
+  public:
     /// Adds a listener (owned by nobody, so it lives as long as the event) that records `label`.
     void Watch(platform::DesignerEvent& ev, const std::string& label) {
         ev.AddListener(nullptr, [this, label] { fired_.push_back(label); });
@@ -51,12 +51,13 @@ public:
     const std::vector<std::string>& Fired() const { return fired_; }
     int Count(const std::string& label) const {
         int n = 0;
-        for (const auto& f : fired_) n += f == label;
+        for (const auto& f : fired_)
+            n += f == label;
         return n;
     }
     void Clear() { fired_.clear(); }
 
-private:
+  private:
     std::vector<std::string> fired_;
 };
 

@@ -6,9 +6,13 @@
 
 namespace platform {
 
-void Health::OnCreate() { currentHealth_ = std::min(currentHealth_, maxHealth); }
+void Health::OnCreate() {
+    currentHealth_ = std::min(currentHealth_, maxHealth);
+}
 
-void Health::OnFrame() { CheckHealth(); }
+void Health::OnFrame() {
+    CheckHealth();
+}
 
 void Health::ApplyDamage(float amount, const Vec3& hitPoint) {
     if (isDead_) return;

@@ -13,7 +13,7 @@ class TypeBuilder;
 /// event raised once per death, at the first health check after health reached 0. A check
 /// runs in every frame and right after each damage, so a direct write of 0 is noticed too.
 class Health : public Component {
-public:
+  public:
     float maxHealth = 100.0f;
     DesignerEvent OnDead;
 
@@ -32,7 +32,7 @@ public:
 
     static void Reflect(TypeBuilder<Health>& t);
 
-private:
+  private:
     void CheckHealth();
 
     float currentHealth_ = 100.0f;

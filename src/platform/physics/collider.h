@@ -10,7 +10,7 @@ class TypeBuilder;
 
 /// A collision volume on an object. A trigger reports contacts instead of blocking.
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center;  // in the object's own axes
 
@@ -19,19 +19,19 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size = Vec3::One();
     static void Reflect(TypeBuilder<BoxCollider>& t);
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     static void Reflect(TypeBuilder<SphereCollider>& t);
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;  // 0 x, 1 y, 2 z

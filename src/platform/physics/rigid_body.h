@@ -10,7 +10,7 @@ class TypeBuilder;
 
 /// Makes an object move under physics: a velocity, gravity unless kinematic.
 class RigidBody : public Component {
-public:
+  public:
     Vec3 Velocity() const { return velocity_; }
     void SetVelocity(const Vec3& v) { velocity_ = v; }
     bool IsKinematic() const { return isKinematic_; }
@@ -21,7 +21,7 @@ public:
 
     static void Reflect(TypeBuilder<RigidBody>& t);
 
-private:
+  private:
     Vec3 velocity_;
     bool isKinematic_ = false;
 };

@@ -1,0 +1,19 @@
+#include "platform/asset.h"
+
+#include "platform/engine.h"
+
+namespace platform {
+
+SceneObject* BuiltPrefab::Instantiate(Engine& engine, SceneObject* parent,
+                                      std::optional<Vec3> position,
+                                      std::optional<Quat> rotation) const {
+    Engine::ConstructionScope scope(engine);
+    SceneObject* root = build_ ? build_(engine) : nullptr;
+    if (root == nullptr) return nullptr;
+    if (parent != nullptr) root->SetParentKeepLocal(parent);
+    if (position) root->GetTransform().SetPosition(*position);
+    if (rotation) root->GetTransform().SetRotation(*rotation);
+    return root;
+}
+
+}  // namespace platform
