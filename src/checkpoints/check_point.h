@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/registry.h"
+
+namespace CheckPointSystem {
+
+class CheckPointManager;
+
+/// One numbered trigger of a level. Its manager numbers it and hands itself over at start-up;
+/// every collider that enters is passed on to that manager to judge.
+class CheckPoint : public platform::Component {
+  public:
+    int Index = 0;
+    platform::Ref<CheckPointManager> Manager;
+
+    void OnFirstFrame() override;
+    void OnContactBegin(platform::Collider& other) override;
+
+    static void Reflect(platform::TypeBuilder<CheckPoint>& t);
+};
+
+}  // namespace CheckPointSystem
