@@ -1,0 +1,22 @@
+#include "speedrun/win_trigger_enter.h"
+
+#include "economy/coin_manager.h"
+#include "platform/engine.h"
+
+void WinTriggerEnter::OnContactBegin(platform::Collider& other) {
+    if (other.Object().Tag() != "Player") return;
+    platform::Engine& engine = GetEngine();
+    if (CoinManager* keeper = engine.FindComponent<CoinManager>())
+        keeper->StartNewGame();
+    else
+        LogError("no live CoinManager in the scene; the coins are not restored");
+    OnPlayerEnter.Raise();
+    engine.GetCursor().SetVisible(true);
+    engine.GetCursor().SetLock(platform::CursorLock::None);
+}
+
+void WinTriggerEnter::Reflect(platform::TypeBuilder<WinTriggerEnter>& t) {
+    t.Event("OnPlayerEnter", &WinTriggerEnter::OnPlayerEnter);
+}
+
+GAME_REGISTER_TYPE(WinTriggerEnter)
