@@ -130,9 +130,14 @@ void Preferences::Save() {
     if (ok) std::filesystem::rename(tmp, file_, ec);
     if (!ok || ec) {
         std::filesystem::remove(tmp, ec);
-        log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
-        dirty_ = true;  // try again at the next frame
+        // Retried every frame; one warning per run of failures keeps the log readable.
+        if (!saveFailing_)
+            log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
+        saveFailing_ = true;
+        dirty_ = true;
+        return;
     }
+    saveFailing_ = false;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {

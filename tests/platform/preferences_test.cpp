@@ -46,6 +46,8 @@ class PreferencesTest : public ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
+    /// A non-empty folder where the temporary file would go, so that no save can succeed.
+    void Block() const { fs::create_directories(dir / "prefs.json.tmp" / "in the way"); }
     /// What a fresh store opened on the same folder sees.
     Preferences Reopened(Log& other) const {
         Preferences p(other);
@@ -144,16 +146,23 @@ TEST_F(PreferencesTest, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
 TEST_F(PreferencesTest, FailedSaveWarnsAndIsRetried) {
     prefs.Open(dir);
     prefs.SetInt("a", 1);
-    fs::create_directory(dir / "prefs.json.tmp");  // the temporary file cannot be made
-    prefs.Save();
+    Block();
+    for (int frame = 0; frame < 3; ++frame)
+        prefs.Save();
     EXPECT_TRUE(prefs.Dirty());
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << "once, not at every retry";
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "could not be saved"));
     EXPECT_FALSE(fs::exists(File()));
-    fs::remove(dir / "prefs.json.tmp");
+    fs::remove_all(dir / "prefs.json.tmp");
     prefs.Save();
     EXPECT_FALSE(prefs.Dirty());
     Log other;
     EXPECT_EQ(Reopened(other).GetInt("a"), 1);
+
+    Block();
+    prefs.SetInt("a", 2);
+    prefs.Save();
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u) << "a new failure after a success is told";
 }
 
 TEST_F(PreferencesTest, WithoutAFolderNothingIsWritten) {
