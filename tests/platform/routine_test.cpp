@@ -272,7 +272,7 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
     EXPECT_NE(Errors()[0].find("on 'R'"), std::string::npos) << Errors()[0];
 }
 
-TEST_F(Routines, FailingRoutineIsLoggedAndEnds) {
+TEST_F(Routines, FailingRoutineIsLoggedWithItsOwnerAndEnds) {
     Recorder* r = AddRecorded(engine, log, "R");
     auto body = [&]() -> Routine {
         co_await WaitFrame{};
@@ -281,6 +281,7 @@ TEST_F(Routines, FailingRoutineIsLoggedAndEnds) {
     r->StartRoutine(body());
     engine.RunFrames(2);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("broken"), std::string::npos);
+    EXPECT_NE(Errors()[0].find("broken"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("on 'R'"), std::string::npos) << Errors()[0];
     EXPECT_EQ(engine.RunningRoutineCount(), 0u);
 }
