@@ -146,6 +146,18 @@ TEST_F(PlayerDeathListenerTest, AfterTimerWiredToRestartReloadsTheLevel) {
     EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(PlayerDeathListenerTest, PlayerBuiltAfterTheListenerInTheSameSceneIsFound) {
+    AddScene("ListenerFirst", [](Engine& e) {
+        e.CreateObject("Listener")->AddComponent<PlayerDeathListener>();
+        SceneObject* p = e.CreateObject("Player");
+        p->SetTag("Player");
+        p->AddComponent<Health>();
+    });
+    Load("ListenerFirst");
+    EXPECT_TRUE(Listener().PlayerHealth());
+    EXPECT_TRUE(Errors().empty());
+}
+
 struct MissingCase {
     const char* name;
     std::function<void(Engine&)> build;

@@ -96,6 +96,23 @@ TEST_F(SceneControllerTest, RunningAutomaticChangeKeepsTheValuesItStartedWith) {
     EXPECT_EQ(engine.ActiveScene().buildIndex, 2);
 }
 
+TEST_F(SceneControllerTest, OnSceneStartedListenersRunBeforeTheAutomaticChangeTakesItsValues) {
+    configure = [](SceneController& sc) {
+        sc._changeSceneAfterTime = true;
+        sc._sceneIndex = 2;
+        sc._time = 1;
+        sc.OnSceneStarted.AddListener(&sc, [&sc] {
+            sc._sceneIndex = 4;
+            sc._time = 0;
+        });
+    };
+    Load("S0");
+    configure = nullptr;
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(engine.ActiveScene().buildIndex, 4);
+}
+
 TEST_F(SceneControllerTest, AutomaticChangeEndsWithItsObject) {
     configure = [](SceneController& sc) {
         sc._changeSceneAfterTime = true;

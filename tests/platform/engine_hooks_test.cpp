@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/physics/collider.h"
 #include "support/recorder.h"
 
 using namespace platform;
@@ -170,4 +171,27 @@ TEST_F(EngineHooks, FailingHookIsLoggedAndTheFrameGoesOn) {
     ASSERT_FALSE(Errors().empty());
     EXPECT_NE(Errors().front().find("on 'Bad'"), std::string::npos) << Errors().front();
     EXPECT_NE(Errors().front().find("boom"), std::string::npos) << Errors().front();
+}
+
+TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
+    SceneObject* self = engine.CreateObject("Self");
+    auto* trigger = self->AddComponent<BoxCollider>();
+    Recorder* r = self->AddComponent<Recorder>(log, "R");
+    auto* other = engine.CreateObject("Other")->AddComponent<SphereCollider>();
+    engine.Step();
+    auto contacts = [&] {
+        log.Clear();
+        engine.DispatchContact(*trigger, *other, true);
+        engine.DispatchContact(*trigger, *other, false);
+        return log.Of("R");
+    };
+    EXPECT_EQ(contacts(), (Hooks{"OnContactBegin", "OnContactEnd"}));
+    r->SetEnabled(false);
+    EXPECT_TRUE(contacts().empty());
+    r->SetEnabled(true);
+    self->SetActive(false);
+    EXPECT_TRUE(contacts().empty());
+    self->SetActive(true);
+    engine.Destroy(&other->Object());
+    EXPECT_TRUE(contacts().empty()) << "a removed collider is no contact";
 }

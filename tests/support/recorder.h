@@ -67,6 +67,8 @@ class Recorder : public platform::Component {
         Hook("OnFrame");
     }
     void OnPhysicsStep() override { Hook("OnPhysicsStep"); }
+    void OnContactBegin(platform::Collider&) override { Hook("OnContactBegin"); }
+    void OnContactEnd(platform::Collider&) override { Hook("OnContactEnd"); }
     void OnRemoved() override { Hook("OnRemoved"); }
 
     const std::string& Label() const { return label_; }
