@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/physics/collider.h"
 #include "platform/registry.h"
@@ -466,6 +467,8 @@ void Engine::ResumeSlot(std::size_t index) {
     // The vector may have grown while the routine ran; index again.
     RoutineSlot& slot = routines_[index];
     slot.running = false;
+    if (std::exception_ptr error = std::exchange(h.promise().error, nullptr))
+        Guard(*slot.owner, "a routine", [&] { std::rethrow_exception(error); });
     if (h.done() || slot.cancelled) {
         h.destroy();
         slot.handle = {};

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -31,6 +33,39 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// JSON has no numbers for these; written as strings so that one such value does not make the
+// whole file unreadable at the next start.
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+constexpr const char* kNaN = "NaN";
+
+nlohmann::json FloatJson(float v) {
+    if (std::isnan(v)) return kNaN;
+    if (std::isinf(v)) return v > 0 ? kInfinity : kMinusInfinity;
+    return v;
+}
+
+/// The float a value of the file stands for; false when it is none.
+bool ReadFloat(const nlohmann::json& v, float& out) {
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::abs(d) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(d);
+        return true;
+    }
+    if (!v.is_string()) return false;
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == kInfinity)
+        out = std::numeric_limits<float>::infinity();
+    else if (s == kMinusInfinity)
+        out = -std::numeric_limits<float>::infinity();
+    else if (s == kNaN)
+        out = std::numeric_limits<float>::quiet_NaN();
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
 
 void Preferences::Open(const std::filesystem::path& dir) {
@@ -49,11 +84,12 @@ void Preferences::Open(const std::filesystem::path& dir) {
     std::map<std::string, Value> loaded;
     if (good && doc.is_object()) {
         for (auto& [key, v] : doc.items()) {
+            float f = 0;
             if (v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
                 v.get<std::int64_t>() <= INT32_MAX)
                 loaded[key] = static_cast<int>(v.get<std::int64_t>());
-            else if (v.is_number_float())
-                loaded[key] = v.get<float>();
+            else if (ReadFloat(v, f))
+                loaded[key] = f;
             else {
                 good = false;
                 break;
@@ -82,7 +118,7 @@ void Preferences::Save() {
         if (std::holds_alternative<int>(v))
             doc[key] = std::get<int>(v);
         else
-            doc[key] = std::get<float>(v);
+            doc[key] = FloatJson(std::get<float>(v));
     }
     std::string data = doc.dump(2) + "\n";
     std::filesystem::path tmp = file_;
@@ -94,9 +130,14 @@ void Preferences::Save() {
     if (ok) std::filesystem::rename(tmp, file_, ec);
     if (!ok || ec) {
         std::filesystem::remove(tmp, ec);
-        log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
-        dirty_ = true;  // try again at the next frame
+        // Retried every frame; one warning per run of failures keeps the log readable.
+        if (!saveFailing_)
+            log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
+        saveFailing_ = true;
+        dirty_ = true;
+        return;
     }
+    saveFailing_ = false;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {

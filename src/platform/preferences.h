@@ -43,6 +43,7 @@ class Preferences {
     std::map<std::string, Value> values_;
     std::filesystem::path file_;
     bool dirty_ = false;
+    bool saveFailing_ = false;  // the last save failed and was reported
 };
 
 }  // namespace platform

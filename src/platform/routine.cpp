@@ -7,15 +7,7 @@
 namespace platform {
 
 void Routine::promise_type::unhandled_exception() {
-    if (Engine* e = Engine::Current()) {
-        try {
-            throw;
-        } catch (const std::exception& ex) {
-            e->GetLog().Error(std::string("A routine failed: ") + ex.what());
-        } catch (...) {
-            e->GetLog().Error("A routine failed");
-        }
-    }
+    error = std::current_exception();
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {

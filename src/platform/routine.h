@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace platform {
@@ -13,6 +14,7 @@ class Routine {
     struct promise_type {
         double wakeTime = 0;          // game time at which the wait ends
         std::uint64_t waitFrame = 0;  // frame in which the wait began; ends in a later one
+        std::exception_ptr error;     // what ended it, reported by the engine with its owner
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -1,0 +1,95 @@
+// A frame in steady state must not touch the heap: the loop runs sixty times a second on a
+// phone. Counted with a replaced global operator new, active only inside the measured frames.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "level/player_death_listener.h"
+#include "level/scene_controller.h"
+#include "platform/designer_event.h"
+#include "platform/engine.h"
+#include "platform/kit/health.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+
+/// Ticks in every frame and physics step, raises an event with listeners, and runs a routine
+/// that waits frames and seconds in turn.
+class Busy : public Component {
+  public:
+    DesignerEvent OnTick;
+    int heard = 0;
+    float moved = 0;
+
+    void OnFirstFrame() override {
+        OnTick.AddListener(this, [this] { ++heard; });
+        OnTick.AddListener(nullptr, [this] { moved += 0.5f; });
+        StartRoutine(Loop());
+    }
+    void OnFrame() override {
+        OnTick.Raise();
+        Object().GetTransform().Translate({0, 0, GetEngine().GetTime().DeltaTime()});
+        if (GetEngine().FindWithTag("Player") == nullptr) LogError("lost the player");
+    }
+    void OnPhysicsStep() override { moved += GetEngine().GetTime().DeltaTime(); }
+
+  private:
+    Routine Loop() {
+        while (true) {
+            co_await WaitFrame{};
+            co_await WaitSeconds{0.05};
+            co_await WaitSeconds{0};
+        }
+    }
+};
+
+TEST(FrameAllocations, SteadyStateFrameDoesNoHeapAllocation) {
+    Engine engine;
+    engine.AddScene("Level", [](Engine& e) {
+        SceneObject* player = e.CreateObject("Player");
+        player->SetTag("Player");
+        player->AddComponent<Health>();
+        SceneObject* logic = e.CreateObject("Logic");
+        logic->AddComponent<SceneController>();
+        logic->AddComponent<PlayerDeathListener>();
+        for (int i = 0; i < 20; ++i)
+            e.CreateObject("Busy", logic)->AddComponent<Busy>();
+        e.CreateObject("Off")->AddComponent<Busy>()->SetEnabled(false);
+        SceneObject* asleep = e.CreateObject("Asleep");
+        asleep->AddComponent<Busy>();
+        asleep->SetActive(false);
+    });
+    engine.RequestLoad("Level");
+    engine.RunFrames(30);  // loads, starts everything, and lets the lists reach their size
+
+    g_allocations = 0;
+    g_counting = true;
+    engine.RunFrames(300);
+    g_counting = false;
+
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_TRUE(engine.GetLog().Texts(LogLevel::Error).empty());
+    EXPECT_GT(engine.FindComponent<Busy>()->heard, 300);
+}
+
+}  // namespace
