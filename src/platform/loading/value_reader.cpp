@@ -230,7 +230,7 @@ bool ValueReader::ReadComponentRef(const nlohmann::json& v, std::type_index type
             if (!assign(t.component))
                 throw LoadError(
                     links->File(), where,
-                    t.label + " is a " + RegisteredName(*t.component) + ", not a " + wanted);
+                    t.label + " is of type " + RegisteredName(*t.component) + ", not " + wanted);
             return;
         }
         for (const auto& c : t.object->Components())
@@ -248,7 +248,7 @@ bool ValueReader::ReadAssetRef(const nlohmann::json& v, std::type_index type,
     std::shared_ptr<Asset> asset = library_.FindAsset(name);
     if (!asset) return Fail("there is no asset named '" + name + "'");
     if (!assign(asset))
-        return Fail("the asset '" + name + "' is a " + RegisteredName(*asset) + ", not a " +
+        return Fail("the asset '" + name + "' is of type " + RegisteredName(*asset) + ", not " +
                     TypeNameOf(type));
     if (onAssetLink_) onAssetLink_(std::move(assign));
     return true;
@@ -327,7 +327,7 @@ bool ValueReader::ReadListener(const nlohmann::json& v, DesignerEvent& out) {
             if (component && RegisteredName(*target) != *component)
                 throw LoadError(
                     links->File(), where + ".component",
-                    t.label + " is a " + RegisteredName(*target) + ", not a " + *component);
+                    t.label + " is of type " + RegisteredName(*target) + ", not " + *component);
         } else if (component) {
             for (const auto& c : t.object->Components())
                 if (!c->IsDestroyed() && RegisteredName(*c) == *component) {
