@@ -9,6 +9,7 @@
 #include "platform/camera/camera.h"
 #include "platform/component.h"
 #include "platform/designer_event.h"
+#include "platform/engine.h"
 #include "platform/registry.h"
 
 namespace testing_support {
@@ -58,6 +59,7 @@ class LoadProbe : public platform::Component {
     void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
     void Say(std::string s) { calls.push_back("Say " + s); }
     void Mark() { calls.push_back("Mark"); }
+    void Store(int v) { GetEngine().Prefs().SetInt("probe", v); }
 
     static void Reflect(platform::TypeBuilder<LoadProbe>& t) {
         t.Field("count", &LoadProbe::count)
@@ -78,7 +80,8 @@ class LoadProbe : public platform::Component {
             .Method("Count", &LoadProbe::Count)
             .Method("Scale", &LoadProbe::Scale)
             .Method("Say", &LoadProbe::Say)
-            .Method("Mark", &LoadProbe::Mark);
+            .Method("Mark", &LoadProbe::Mark)
+            .Method("Store", &LoadProbe::Store);
     }
 };
 
