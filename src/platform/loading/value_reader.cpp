@@ -272,6 +272,22 @@ bool ValueReader::ReadList(const nlohmann::json& v, std::size_t& count) {
     return true;
 }
 
+bool ValueReader::ReadRecord(const nlohmann::json& v, void* record,
+                             const std::vector<FieldInfo>& fields, std::type_index type) {
+    if (!v.is_object())
+        return Fail("expected the fields of a " + TypeNameOf(type) + " (a JSON object), not " +
+                    JsonKindName(v));
+    for (const auto& [key, value] : v.items()) {
+        JsonPath::Scope at(path_, key);
+        const FieldInfo* field = nullptr;
+        for (const auto& f : fields)
+            if (f.name == key) field = &f;
+        if (field == nullptr) return Fail(TypeNameOf(type) + " has no field '" + key + "'");
+        if (!field->read(record, *this, value)) return false;
+    }
+    return true;
+}
+
 bool ValueReader::ReadEvent(const nlohmann::json& v, DesignerEvent& out) {
     if (!NeedLinks("listeners")) return false;
     if (v.is_null()) return true;

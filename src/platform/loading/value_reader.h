@@ -48,6 +48,8 @@ class ValueReader final : public FieldReader {
     bool ReadPrefabRef(const nlohmann::json& v, std::function<void(PrefabRef)> assign) override;
     bool ReadEvent(const nlohmann::json& v, DesignerEvent& out) override;
     bool ReadList(const nlohmann::json& v, std::size_t& count) override;
+    bool ReadRecord(const nlohmann::json& v, void* record, const std::vector<FieldInfo>& fields,
+                    std::type_index type) override;
     void PushIndex(std::size_t index) override { path_.Push(index); }
     void Pop() override { path_.Pop(); }
 

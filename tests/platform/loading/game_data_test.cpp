@@ -102,6 +102,20 @@ TEST_F(GameDataTest, ReferencesPointForwardAndAreSetBeforeCreationHooks) {
     EXPECT_EQ(Get<LoadProbe>("Second")->camera.Get(), Get<Camera>("Rig/Eye"));
 }
 
+TEST_F(GameDataTest, ListsOfPlainRecordsHoldTheirOwnReferences) {
+    Start({{"scenes/Main.json", R"({"objects": [
+        {"name": "Shop", "components": [{"type": "LoadProbe", "entries": [
+            {"who": "b", "score": 4}, {"who": "a"}]}]},
+        {"id": "a", "name": "A"}, {"id": "b", "name": "B"}
+    ]})"}});
+    const auto& entries = Get<LoadProbe>("Shop")->entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].who.Get(), At("B"));
+    EXPECT_EQ(entries[0].score, 4);
+    EXPECT_EQ(entries[1].who.Get(), At("A"));
+    EXPECT_EQ(entries[1].score, 1);
+}
+
 TEST_F(GameDataTest, WiredListenersRunInOrderWithTheirArguments) {
     Start({{"scenes/Main.json", R"({"objects": [
         {"name": "Source", "components": [{"type": "LoadProbe", "id": "source", "onPoke": [
@@ -272,6 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"scenes/Main.json", Scene(kProbeOn + R"("numbers": [1, "two"]}]})")}},
                 "scenes/Main.json",
                 "components[0].numbers[1]: expected an integer"},
+        BadCase{"UnknownRecordField",
+                {{"scenes/Main.json",
+                  Scene(kProbeOn + R"("entries": [{"score": 2}, {"points": 1}]}]})")}},
+                "scenes/Main.json",
+                "components[0].entries[1].points: testing_support::ProbeEntry has no field"},
         BadCase{"ShortVector",
                 {{"scenes/Main.json", Scene(R"({"name": "A", "position": [1, 2]})")}},
                 "scenes/Main.json",

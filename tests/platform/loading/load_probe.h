@@ -24,6 +24,15 @@ class ProbeState : public platform::Asset {
     }
 };
 
+/// A plain record, as a list entry of a component.
+struct ProbeEntry {
+    platform::Ref<platform::SceneObject> who;
+    int score = 1;
+    static void Reflect(platform::TypeBuilder<ProbeEntry>& t) {
+        t.Field("who", &ProbeEntry::who).Field("score", &ProbeEntry::score);
+    }
+};
+
 /// A component with a field of every kind scene data can set. At creation it notes what its
 /// references held then, to show that they are set before any hook runs.
 class LoadProbe : public platform::Component {
@@ -41,6 +50,7 @@ class LoadProbe : public platform::Component {
     std::shared_ptr<platform::AudioClip> clip;
     std::shared_ptr<ProbeState> state;
     platform::PrefabRef prefab;
+    std::vector<ProbeEntry> entries;
     platform::DesignerEvent onPoke;
     static inline int created = 0;  // creation hooks run, over all probes
 
@@ -75,6 +85,7 @@ class LoadProbe : public platform::Component {
             .Field("clip", &LoadProbe::clip)
             .Field("state", &LoadProbe::state)
             .Field("prefab", &LoadProbe::prefab)
+            .Field("entries", &LoadProbe::entries)
             .Event("onPoke", &LoadProbe::onPoke)
             .Method("Poke", &LoadProbe::Poke)
             .Method("Count", &LoadProbe::Count)
