@@ -28,6 +28,12 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
         if (colon != std::string::npos) reason = reason.substr(colon + 2);
         throw LoadError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
                         "malformed JSON: " + reason);
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type is reported as out of range, without a place.
+        std::string reason = e.what();
+        std::size_t bracket = reason.find("] ");
+        if (bracket != std::string::npos) reason = reason.substr(bracket + 2);
+        throw LoadError(file, "", "malformed JSON: " + reason);
     }
 }
 
