@@ -25,6 +25,10 @@ enum class ArgKind { None, Int, Float, Bool, String, Object };
 using Arg = std::variant<std::monostate, int, float, bool, std::string, Ref<SceneObject>>;
 const char* ArgKindName(ArgKind kind);
 
+struct FieldInfo;
+template <class T>
+class TypeBuilder;
+
 /// Reads field values out of scene data. Implemented by the scene loader, which knows the
 /// file, the JSON path and how ids resolve. Each Read reports its own error and returns
 /// false. Reference reads may finish later (when every object exists): the assign callback
@@ -48,6 +52,12 @@ class FieldReader {
                               std::function<bool(std::shared_ptr<Asset>)> assign) = 0;
     virtual bool ReadPrefabRef(const nlohmann::json& v, std::function<void(PrefabRef)> assign) = 0;
     virtual bool ReadEvent(const nlohmann::json& v, DesignerEvent& out) = 0;
+    /// A plain record (a type with fields but no component or asset): `v` holds its fields
+    /// by name, read into `record` through `fields`.
+    virtual bool ReadRecord(const nlohmann::json& /*v*/, void* /*record*/,
+                            const std::vector<FieldInfo>& /*fields*/, std::type_index /*type*/) {
+        return false;
+    }
     /// For lists: each element is read with its index on the error path.
     virtual bool ReadList(const nlohmann::json& v, std::size_t& count) = 0;
     virtual void PushIndex(std::size_t index) = 0;
@@ -121,6 +131,19 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
         out = static_cast<T>(raw);
         return true;
     }
+};
+
+/// A plain record type: it lists its fields with `static void Reflect(TypeBuilder<T>&)` but is
+/// neither a component nor an asset (for example an entry of a shop's list).
+template <class T>
+concept PlainRecord = std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
+                      !std::is_base_of_v<Asset, T> && requires(TypeBuilder<T> & b) {
+    T::Reflect(b);
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<PlainRecord<T>>> {
+    static bool Read(FieldReader& r, const nlohmann::json& v, T& out);
 };
 
 template <class T>
@@ -335,6 +358,24 @@ bool FieldTraits<std::vector<T>>::Read(FieldReader& r, const nlohmann::json& v,
         r.Pop();
     }
     return ok;
+}
+
+/// The fields of a plain record type, listed once.
+template <class T>
+const std::vector<FieldInfo>& RecordFields() {
+    static const std::vector<FieldInfo> fields = [] {
+        TypeInfo info;
+        TypeBuilder<T> builder(info);
+        T::Reflect(builder);
+        return std::move(info.fields);
+    }();
+    return fields;
+}
+
+template <class T>
+bool FieldTraits<T, std::enable_if_t<PlainRecord<T>>>::Read(FieldReader& r, const nlohmann::json& v,
+                                                            T& out) {
+    return r.ReadRecord(v, &out, RecordFields<T>(), std::type_index(typeid(T)));
 }
 
 }  // namespace platform

@@ -1,0 +1,136 @@
+#include "app/runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <ostream>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "app/script_player.h"
+#include "app/state_dump.h"
+#include "platform/ads/ad_network.h"
+#include "platform/calendar.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/loading/game_data.h"
+#include "platform/loading/load_error.h"
+#include "platform/screen.h"
+
+namespace app {
+namespace {
+
+platform::Date Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void Print(std::ostream& out, const platform::LogEntry& e) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", e.time);
+    out << time << ' ' << platform::LevelName(e.level) << ' ' << e.text << '\n';
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir(const std::string& gameName) {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+        return std::filesystem::path(xdg) / gameName;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / gameName;
+    return {};
+}
+
+int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std::ostream& out,
+            std::ostream& err) {
+    Options options;
+    try {
+        options = ParseOptions(args);
+    } catch (const UsageError& e) {
+        err << "game: " << e.what() << '\n' << kUsage;
+        return 2;
+    }
+    if (options.help) {
+        out << kUsage;
+        return 0;
+    }
+
+    std::filesystem::path gameDir =
+        options.gameDir ? std::filesystem::path(*options.gameDir) : paths.demoGame;
+    std::optional<std::filesystem::path> scriptFile;
+    if (options.script)
+        scriptFile = *options.script;
+    else if (!options.gameDir)
+        scriptFile = paths.demoGame / "scripts" / "demo.txt";
+
+    std::shared_ptr<platform::GameData> data;
+    Script script;
+    try {
+        data = platform::GameData::Load(gameDir);
+        if (scriptFile) script = ReadScript(*scriptFile);
+    } catch (const platform::LoadError& e) {
+        err << "game: " << e.what() << '\n';
+        return 2;
+    }
+    std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
+                                                    : DefaultDataDir(data->Info().name);
+    if (dataDir.empty()) {
+        err << "game: no folder for the game's data: give --data-dir, or set XDG_DATA_HOME or "
+               "HOME\n";
+        return 2;
+    }
+
+    platform::Engine engine;
+    try {
+        data->Check(engine);
+    } catch (const platform::LoadError& e) {
+        err << "game: " << e.what() << '\n';
+        return 2;
+    }
+    data->AddScenesTo(engine);
+
+    platform::Log& log = engine.GetLog();
+    log.SetKeep(false);
+    log.SetSink([&out](const platform::LogEntry& e) { Print(out, e); });
+    log.SetTracing(options.trace);
+    engine.GetTime().SetFrameTime(static_cast<float>(options.frameTime));
+    engine.GetTime().SetPhysicsStepTime(static_cast<float>(options.fixedTime));
+    if (options.seed) engine.GetRandom().Seed(*options.seed);
+
+    const bool scripted = scriptFile.has_value();
+    const bool quits = script.HasQuit();
+    engine.AddExtension(
+        std::make_unique<platform::Screen>(data->Info().screenWidth, data->Info().screenHeight));
+    engine.AddExtension(
+        std::make_unique<platform::Calendar>(options.date ? *options.date : Today()));
+    engine.AddExtension(std::make_unique<platform::AdNetwork>(log));
+    // The player goes before the input layer: what it feeds is read in the same frame.
+    ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
+        std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
+    engine.AddExtension(std::make_unique<platform::Input>());
+
+    engine.Prefs().Open(dataDir);
+    engine.RequestLoad(0);
+
+    const double limit = options.seconds     ? *options.seconds
+                         : scripted && quits ? std::numeric_limits<double>::infinity()
+                                             : 60.0;
+    const double frame = static_cast<double>(engine.GetTime().FrameTime());
+    while (true) {
+        engine.Step();
+        if (player.QuitRequested()) break;
+        if (engine.GetTime().SinceStart() + frame >= limit - 1e-9) break;
+    }
+    // The session ends here: removing the last scene as the engine closes is not part of it.
+    log.SetSink(nullptr);
+    log.SetTracing(false);
+    if (options.dumpState) out << StateLine(engine, dataDir) << '\n';
+    out.flush();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// Where the runner finds what it brings along.
+struct RunnerPaths {
+    std::filesystem::path demoGame;  // the game run when no folder is given
+};
+
+/// Runs the game as the `game` command does: `args` without the program name; the transcript
+/// goes to `out`, a message for bad input or a bad command line to `err`. Returns the exit
+/// status: 0 after a normal run, 2 for a command line or game data that does not fit.
+int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std::ostream& out,
+            std::ostream& err);
+
+/// The persistent data folder used when none is given: $XDG_DATA_HOME/<game> or
+/// ~/.local/share/<game>; empty when neither variable is set.
+std::filesystem::path DefaultDataDir(const std::string& gameName);
+
+}  // namespace app

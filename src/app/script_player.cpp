@@ -1,0 +1,130 @@
+#include "app/script_player.h"
+
+#include "platform/ads/ad_network.h"
+#include "platform/calendar.h"
+#include "platform/input/input.h"
+#include "platform/registry.h"
+#include "platform/ui/button.h"
+
+namespace app {
+
+using Kind = ScriptCommand::Kind;
+using platform::Vec2;
+
+void ScriptPlayer::OnInput(platform::Engine& engine) {
+    const double now = engine.GetTime().SinceStart();
+    while (next_ < script_.commands.size() && script_.commands[next_].time <= now + 1e-6)
+        Play(engine, script_.commands[next_++]);
+}
+
+void ScriptPlayer::Error(platform::Engine& engine, const ScriptCommand& c,
+                         const std::string& what) const {
+    engine.GetLog().Error(script_.file + " line " + std::to_string(c.line) + ": " + what);
+}
+
+platform::SceneObject* ScriptPlayer::Find(platform::Engine& engine, const ScriptCommand& c) const {
+    platform::SceneObject* o = engine.FindByPath(c.path);
+    if (o == nullptr) Error(engine, c, "there is no object '" + c.path + "'");
+    return o;
+}
+
+void ScriptPlayer::Play(platform::Engine& engine, const ScriptCommand& c) {
+    platform::Input* input = engine.Extension<platform::Input>();
+    switch (c.kind) {
+        case Kind::Key:
+            if (input == nullptr) return;
+            if (c.flag)
+                input->Press(c.key);
+            else
+                input->Release(c.key);
+            return;
+        case Kind::Pointer:
+            if (input != nullptr) input->MovePointer(Vec2{c.values.x, c.values.y});
+            return;
+        case Kind::TouchBegin:
+            if (input != nullptr) input->BeginTouch(c.number, Vec2{c.values.x, c.values.y});
+            return;
+        case Kind::TouchMove:
+            if (input != nullptr) input->MoveTouch(c.number, Vec2{c.values.x, c.values.y});
+            return;
+        case Kind::TouchEnd:
+            if (input != nullptr) input->EndTouch(c.number);
+            return;
+        case Kind::Move:
+            if (input != nullptr) input->SetMovement(Vec2{c.values.x, c.values.y});
+            return;
+        case Kind::Jump:
+            if (input != nullptr) input->PressJump();
+            return;
+        case Kind::Teleport:
+            if (platform::SceneObject* o = Find(engine, c)) o->GetTransform().SetPosition(c.values);
+            return;
+        case Kind::Call:
+            Call(engine, c);
+            return;
+        case Kind::Click:
+            if (platform::SceneObject* o = Find(engine, c)) {
+                if (auto* button = o->GetComponent<platform::Button>())
+                    button->Click();
+                else
+                    Error(engine, c, "the object '" + c.path + "' has no Button");
+            }
+            return;
+        case Kind::AdsLoaded:
+            if (auto* ads = engine.Extension<platform::AdNetwork>())
+                ads->SetLoaded(c.number, c.flag);
+            return;
+        case Kind::AdsRewardedFinished:
+            if (auto* ads = engine.Extension<platform::AdNetwork>())
+                ads->ReportRewardedFinished(c.flag);
+            return;
+        case Kind::Date:
+            if (auto* calendar = engine.Extension<platform::Calendar>()) calendar->SetToday(c.date);
+            return;
+        case Kind::Dump:
+            if (dump_) dump_();
+            return;
+        case Kind::Quit:
+            quit_ = true;
+            return;
+    }
+}
+
+void ScriptPlayer::Call(platform::Engine& engine, const ScriptCommand& c) {
+    platform::SceneObject* o = Find(engine, c);
+    if (o == nullptr) return;
+    const platform::Registry& registry = platform::Registry::Global();
+    platform::Component* target = nullptr;
+    for (const auto& component : o->Components())
+        if (!component->IsDestroyed() && registry.NameOf(*component) == c.component) {
+            target = component.get();
+            break;
+        }
+    if (target == nullptr) {
+        Error(engine, c, "the object '" + c.path + "' has no " + c.component);
+        return;
+    }
+    const platform::TypeInfo* info = registry.Find(c.component);
+    const platform::MethodInfo* method = info != nullptr ? info->FindMethod(c.method) : nullptr;
+    if (method == nullptr) return;  // checked when the script was read
+    platform::Arg arg;
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::string>) {
+                if (method->arg == platform::ArgKind::Object) {
+                    platform::SceneObject* named = engine.FindByPath(v);
+                    if (named == nullptr) Error(engine, c, "there is no object '" + v + "'");
+                    arg = platform::Ref<platform::SceneObject>(named);
+                } else {
+                    arg = v;
+                }
+            } else if constexpr (!std::is_same_v<V, std::monostate>) {
+                arg = v;
+            }
+        },
+        c.argument);
+    method->invoke(*target, arg);
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "app/script.h"
+#include "platform/engine.h"
+
+namespace app {
+
+/// Plays an input script into the engine: at the input step of each frame, every command
+/// due by the frame's start time. Input goes to the input layer (added after this player, so
+/// it takes effect in the same frame); calls, clicks and moves of objects act at once.
+/// Commands that find nothing to act on (an object gone, a missing component) are logged as
+/// errors naming the script line, and the script goes on.
+class ScriptPlayer : public platform::EngineExtension {
+  public:
+    ScriptPlayer(Script script, std::function<void()> dump)
+        : script_(std::move(script)), dump_(std::move(dump)) {}
+
+    void OnInput(platform::Engine& engine) override;
+    /// A `quit` has been played: the run ends after this frame.
+    bool QuitRequested() const { return quit_; }
+
+  private:
+    void Play(platform::Engine& engine, const ScriptCommand& c);
+    void Call(platform::Engine& engine, const ScriptCommand& c);
+    platform::SceneObject* Find(platform::Engine& engine, const ScriptCommand& c) const;
+    void Error(platform::Engine& engine, const ScriptCommand& c, const std::string& what) const;
+
+    Script script_;
+    std::function<void()> dump_;
+    std::size_t next_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "app/state_dump.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// The float as its shortest decimal text reads, so 0.1f prints as 0.1.
+double Clean(float f) {
+    if (f == 0) return 0.0;  // no "-0.0"
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+Json SaveFile(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "save.json", std::ios::binary);
+    if (!in.is_open()) return nullptr;
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    return doc.is_discarded() ? Json(nullptr) : doc;
+}
+
+void AddObjects(const platform::SceneObject& o, Json& out) {
+    platform::Vec3 p = o.GetTransform().Position();
+    out.push_back({{"path", o.Path()},
+                   {"active", o.ActiveSelf()},
+                   {"activeInHierarchy", o.ActiveInHierarchy()},
+                   {"position", {Clean(p.x), Clean(p.y), Clean(p.z)}}});
+    for (const platform::SceneObject* child : o.Children())
+        if (!child->IsDestroyed()) AddObjects(*child, out);
+}
+
+}  // namespace
+
+std::string StateLine(platform::Engine& engine, const std::filesystem::path& dataDir) {
+    Json state = Json::object();
+    Json prefs = Json::object();
+    for (const auto& [key, value] : engine.Prefs().All()) {
+        if (const int* i = std::get_if<int>(&value))
+            prefs[key] = *i;
+        else
+            prefs[key] = Clean(std::get<float>(value));
+    }
+    state["prefs"] = std::move(prefs);
+    state["save"] = SaveFile(dataDir);
+    platform::SceneInfo scene = engine.ActiveScene();
+    state["scene"] = {{"name", scene.name}, {"buildIndex", scene.buildIndex}};
+    Json objects = Json::array();
+    for (const platform::SceneObject* root : engine.Roots())
+        AddObjects(*root, objects);
+    state["objects"] = std::move(objects);
+    return "STATE " + state.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace app {
+
+/// The `STATE <json>` line: prefs (every key with its value), save (save.json of the data
+/// folder, parsed, or null), scene (name, buildIndex) and objects (for every object of the
+/// loaded and the kept scenes, depth first: path, active, activeInHierarchy, world position).
+std::string StateLine(platform::Engine& engine, const std::filesystem::path& dataDir);
+
+}  // namespace app

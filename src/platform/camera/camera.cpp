@@ -1,0 +1,13 @@
+#include "platform/camera/camera.h"
+
+#include "platform/registry.h"
+
+namespace platform {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+}
+
+}  // namespace platform
+
+GAME_REGISTER_TYPE_NAMED(platform::Camera, Camera)

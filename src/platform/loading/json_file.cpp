@@ -1,0 +1,76 @@
+#include "platform/loading/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/loading/load_error.h"
+
+namespace platform {
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                     /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Count lines up to the failing byte ourselves: the library's message wording varies.
+        std::size_t end = std::min<std::size_t>(e.byte, text.size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string reason = e.what();
+        std::size_t colon = reason.rfind(": ");
+        if (colon != std::string::npos) reason = reason.substr(colon + 2);
+        throw LoadError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
+                        "malformed JSON: " + reason);
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type is reported as out of range, without a place.
+        std::string reason = e.what();
+        std::size_t bracket = reason.find("] ");
+        if (bracket != std::string::npos) reason = reason.substr(bracket + 2);
+        throw LoadError(file, "", "malformed JSON: " + reason);
+    }
+}
+
+nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        throw LoadError(file.string(), "", "cannot be read: there is no such file");
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw LoadError(file.string(), "", "cannot be read: it is not a file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) throw LoadError(file.string(), "", "cannot be read: it could not be opened");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw LoadError(file.string(), "", "cannot be read");
+    return ParseJsonText(text.str(), file.string());
+}
+
+std::string JsonKindName(const nlohmann::json& v) {
+    switch (v.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+RunResult RunGame(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    RunResult r;
+    r.status = app::RunGame(args, {GAME_DEMO_DIR}, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+nlohmann::json StateOf(const std::string& line) {
+    EXPECT_EQ(line.rfind("STATE ", 0), 0u) << line;
+    return nlohmann::json::parse(line.substr(6));
+}
+
+const nlohmann::json* Object(const nlohmann::json& state, const std::string& path) {
+    for (const auto& o : state["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+TEST(Runner, BareRunPlaysTheDemoTheSameEveryTime) {
+    testing_support::TempFolder a, b;
+    RunResult first = RunGame({"--data-dir", a.Path().string(), "--trace"});
+    RunResult second = RunGame({"--data-dir", b.Path().string(), "--trace"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.err.empty()) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    // The demo's death restarts the level after the listener's delay.
+    EXPECT_NE(first.out.find("2.000 TRACE event LevelFlow PlayerDeathListener.OnDeath"),
+              std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("5.017 TRACE scene load Level 1"), std::string::npos) << first.out;
+}
+
+TEST(Runner, DumpStateEndsTheRunWithPrefsSaveSceneAndObjects) {
+    testing_support::TempFolder data;
+    data.Write("prefs.json", R"({"Money": 12, "Timer": 61.5})");
+    data.Write("save.json", R"({"AdsDisabled": true})");
+    RunResult r = RunGame({"--data-dir", data.Path().string(), "--dump-state", "--trace"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = r.Lines();
+    ASSERT_FALSE(lines.empty());
+    nlohmann::json state = StateOf(lines.back());
+    EXPECT_EQ(state["prefs"], nlohmann::json::parse(R"({"Money": 12, "Timer": 61.5})"));
+    EXPECT_EQ(state["save"], nlohmann::json::parse(R"({"AdsDisabled": true})"));
+    EXPECT_EQ(state["scene"], nlohmann::json::parse(R"({"name": "Level", "buildIndex": 1})"));
+    const nlohmann::json* text = Object(state, "Canvas/YouDied");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["active"], false);
+    EXPECT_EQ((*text)["activeInHierarchy"], false);
+    const nlohmann::json* crate = Object(state, "Crate1");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ((*crate)["position"], nlohmann::json::parse("[2.0, 0.5, 3.0]"));
+}
+
+/// A small game for the script's commands.
+class ScriptedRun : public ::testing::Test {
+  protected:
+    testing_support::TempFolder game, data;
+
+    void SetUp() override {
+        game.WriteAll({{"game.json", R"({"name": "Scripted", "scenes": ["Main"]})"},
+                       {"scenes/Main.json", R"({"objects": [
+            {"name": "Player", "tag": "Player", "components": [{"type": "Health"}]},
+            {"name": "Probe", "components": [{"type": "LoadProbe", "onPoke": [
+                {"target": "lamp", "method": "SetActive", "argument": false}]}]},
+            {"id": "lamp", "name": "Lamp"},
+            {"name": "Canvas", "children": [{"name": "Go", "components": [{"type": "Button",
+                "onClick": [{"target": "door", "method": "SetActive", "argument": false}]}]}]},
+            {"id": "door", "name": "Door"}
+        ]})"}});
+    }
+    RunResult Play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{game.Path().string(), "--data-dir", data.Path().string(),
+                                      "--script", game.Write("s.txt", script).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunGame(args);
+    }
+};
+
+TEST_F(ScriptedRun, CommandsActAtTheFirstFrameFromTheirTime) {
+    RunResult r = Play(R"(
+0.01 click Canvas/Go
+0.2 teleport Player 1 2 3
+0.3 call Probe LoadProbe Poke
+0.4 call Ghost LoadProbe Mark
+0.5 dump
+0.6 quit
+)",
+                       {"--trace"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = r.Lines();
+    EXPECT_NE(r.out.find("0.017 TRACE event Canvas/Go Button.onClick\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("0.300 TRACE event Probe LoadProbe.onPoke\n"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find(" ERROR " + game.Path().string() + "/s.txt line 5: there is no object 'Ghost'"),
+        std::string::npos)
+        << r.out;
+    ASSERT_FALSE(lines.empty());
+    nlohmann::json state = StateOf(lines.back());  // the dump; no --dump-state given
+    EXPECT_EQ((*Object(state, "Player"))["position"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));
+    EXPECT_EQ((*Object(state, "Door"))["active"], false);
+    EXPECT_EQ((*Object(state, "Lamp"))["active"], false);
+}
+
+TEST_F(ScriptedRun, SecondsBoundTheRunAndFramesFollowTheFrameTime) {
+    RunResult r = Play("0.75 dump\n0.9 dump\n", {"--seconds", "1", "--frame-time", "0.25"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Frames start at 0, 0.25, 0.5 and 0.75: the second dump is never due.
+    EXPECT_EQ(r.Lines().size(), 1u) << r.out;
+}
+
+TEST_F(ScriptedRun, PreferencesOutliveTheRun) {
+    ASSERT_EQ(Play("0 call Probe LoadProbe Store 5\n0.1 quit\n").status, 0);
+    RunResult second = Play("0 quit\n", {"--dump-state"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(StateOf(second.Lines().back())["prefs"], nlohmann::json::parse(R"({"probe": 5})"));
+}
+
+struct BadRun {
+    const char* name;
+    std::vector<std::string> args;  // "{game}" stands for a folder with a broken scene
+    const char* expected;           // in the one message on stderr
+};
+
+class BadRunTest : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(BadRunTest, ExitsWithStatusTwoAndOneMessage) {
+    testing_support::TempFolder game;
+    game.WriteAll(
+        {{"game.json", R"({"name": "Bad", "scenes": ["Main"]})"},
+         {"scenes/Main.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})"},
+         {"good/game.json", R"({"name": "Good", "scenes": ["Main"]})"},
+         {"good/scenes/Main.json", R"({"objects": []})"},
+         {"bad.txt", "0 jump\n1 key A sideways\n"}});
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        for (const char* key : {"{game}", "{good}", "{bad}"}) {
+            std::size_t at = a.find(key);
+            if (at == std::string::npos) continue;
+            std::string with = key == std::string("{game}")   ? game.Path().string()
+                               : key == std::string("{good}") ? (game.Path() / "good").string()
+                                                              : (game.Path() / "bad.txt").string();
+            a.replace(at, std::string(key).size(), with);
+        }
+        args.push_back(a);
+    }
+    args.push_back("--data-dir");
+    args.push_back((game.Path() / "data").string());
+    RunResult r = RunGame(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_EQ(r.err.rfind("game: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(GetParam().expected), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadRunTest,
+    ::testing::Values(
+        BadRun{"MissingFolder", {"{game}/nowhere"}, "nowhere: cannot be read"},
+        BadRun{"FolderWithoutGameFile", {"{game}/scenes"}, "scenes/game.json: cannot be read"},
+        BadRun{"BrokenScene", {"{game}"}, "scenes/Main.json: objects[0].components[0].type"},
+        BadRun{"BadScriptLine", {"{good}", "--script", "{bad}"}, "bad.txt: line 2: usage: key"},
+        BadRun{
+            "MissingScript", {"{good}", "--script", "{game}/none.txt"}, "none.txt: cannot be read"},
+        BadRun{"UnknownOption", {"--fast"}, "unknown option '--fast'"},
+        BadRun{"BadSeconds", {"--seconds", "0"}, "--seconds needs a positive number"},
+        BadRun{"BadDate", {"--date", "2024-13-01"}, "--date needs a real day"},
+        BadRun{"TwoFolders", {"{good}", "{good}"}, "only one game folder"}),
+    [](const ::testing::TestParamInfo<BadRun>& p) { return std::string(p.param.name); });
+
+}  // namespace
