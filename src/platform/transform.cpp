@@ -45,10 +45,10 @@ void Transform::SetRotation(const Quat& world) {
     SetLocalRotation(p == nullptr ? world : p->Rotation().Inverse() * world);
 }
 
-void Transform::NotifyChanged() {
-    if (observer_ != nullptr) observer_->OnTransformChanged();
+void Transform::NotifyChanged(unsigned what) {
+    if (observer_ != nullptr) observer_->OnTransformChanged(what);
     for (SceneObject* child : owner_->Children())
-        child->GetTransform().NotifyChanged();
+        child->GetTransform().NotifyChanged(what | kPositionChanged);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -6,13 +6,22 @@ namespace platform {
 
 class SceneObject;
 
+/// What a transform write changed, as seen from the object: a parent's write changes the
+/// position of everything below it, and its rotation or scale too when the parent's changed.
+enum TransformChange : unsigned {
+    kPositionChanged = 1u << 0,
+    kRotationChanged = 1u << 1,
+    kScaleChanged = 1u << 2,
+    kAnyChange = kPositionChanged | kRotationChanged | kScaleChanged,
+};
+
 /// Told after every write that may move an object in the world: to its own transform, to a
 /// parent's, or a change of parent. The physics uses it to bring only moved objects up to date.
 class TransformObserver {
   public:
     virtual ~TransformObserver() = default;
-    /// Must not write transforms or change the hierarchy.
-    virtual void OnTransformChanged() = 0;
+    /// `what` holds TransformChange bits. Must not write transforms or change the hierarchy.
+    virtual void OnTransformChanged(unsigned what) = 0;
 };
 
 /// Where an object is. Local values are stored; world values are derived through the
@@ -27,15 +36,15 @@ class Transform {
     Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        NotifyChanged();
+        NotifyChanged(kPositionChanged);
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = q;
-        NotifyChanged();
+        NotifyChanged(kRotationChanged);
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
-        NotifyChanged();
+        NotifyChanged(kScaleChanged);
     }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
 
@@ -75,7 +84,7 @@ class Transform {
     void SetObserver(TransformObserver* observer) { observer_ = observer; }
     TransformObserver* Observer() const { return observer_; }
     /// Tells the observers of this transform and of every transform below it.
-    void NotifyChanged();
+    void NotifyChanged(unsigned what = kAnyChange);
 
   private:
     SceneObject* owner_;

@@ -69,8 +69,10 @@ struct ObjectEntry final : TransformObserver {
     bool needsRebuild = false;
     bool movedByCode = false;  // the dynamics world must follow too, not only the contact world
     bool reportedBadPose = false;
+    bool turnsFreely =
+        false;  // built of centred spheres only, with no body: a turn changes nothing
 
-    void OnTransformChanged() override;
+    void OnTransformChanged(unsigned what) override;
 };
 
 }  // namespace physics_detail
@@ -281,7 +283,9 @@ struct PhysicsWorld::Impl {
     std::vector<PendingEnd> pendingEnds;
 };
 
-void ObjectEntry::OnTransformChanged() {
+void ObjectEntry::OnTransformChanged(unsigned what) {
+    // Coins spin all the time; a turning ball needs no work.
+    if (what == kRotationChanged && turnsFreely) return;
     world->Moved(*this);
 }
 
@@ -328,6 +332,7 @@ void PhysicsWorld::Impl::Forget(ObjectEntry& e) {
 }
 
 void PhysicsWorld::Impl::Teardown(ObjectEntry& e) {
+    e.turnsFreely = false;
     if (e.body && e.body->rb) {
         BodyEntry& b = *e.body;
         if (!b.kinematic) b.angularVelocity = b.rb->getAngularVelocity();
@@ -415,6 +420,9 @@ void PhysicsWorld::Impl::Rebuild(ObjectEntry& e) {
             if (x != y && x->query && y->query)
                 x->query->setIgnoreCollisionCheck(y->query.get(), true);
     if (hasBody) BuildBody(e, objectPose);
+    e.turnsFreely = !hasBody && std::all_of(e.colliders.begin(), e.colliders.end(), [](auto& c) {
+        return c->shape && c->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && c->offset.isZero();
+    });
     e.built = true;
 }
 

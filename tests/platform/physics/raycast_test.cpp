@@ -72,6 +72,19 @@ TEST_F(Raycasts, SeeCollidersAsTheyAreNowWithoutAStep) {
     EXPECT_EQ(HitName(), "Wall1");
 }
 
+TEST_F(Raycasts, TurningCarriesAnOffCentreSphereRoundWithIt) {
+    SceneObject* o = Place("Ball", {0, 0, 10});
+    auto* sphere = AddSphere(o, 1);
+    EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1})->distance, 9, 1e-3f);
+    o->GetTransform().Rotate({0, 180, 0});  // a centred ball looks the same
+    EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1})->distance, 9, 1e-3f);
+
+    sphere->center = Vec3{0, 0, -2};  // in the object's axes: now towards +z in the world
+    EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1})->distance, 11, 1e-3f);
+    o->GetTransform().Rotate({0, 180, 0});
+    EXPECT_NEAR(world->Raycast({0, 0, 0}, {0, 0, 1})->distance, 7, 1e-3f);
+}
+
 TEST_F(Raycasts, RayStartingInsideAColliderDoesNotHitIt) {
     Walls();
     SceneObject* around = Place("Around", {0, 0, 0});
