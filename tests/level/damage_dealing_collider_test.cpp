@@ -17,6 +17,7 @@ class DamageDealingColliderTest : public testing_support::EngineTest {
         player = MakePlayer(engine);
         playerCollider = player->AddComponent<SphereCollider>();
         health = player->GetComponent<Health>();
+        ASSERT_NE(health, nullptr);
     }
     /// The player enters and leaves the hazard, as the physics would report it.
     void EnterAndLeave() {
@@ -43,7 +44,9 @@ TEST_F(DamageDealingColliderTest, DefaultsDealAThousandAtOnceWithAZeroHitPoint) 
     SceneObject* other = MakePlayer(engine, "Other");
     Collider* otherCollider = other->AddComponent<SphereCollider>();
     engine.DispatchContact(*hazardCollider, *otherCollider, true);
-    EXPECT_TRUE(other->GetComponent<Health>()->IsDead());
+    Health* otherHealth = other->GetComponent<Health>();
+    ASSERT_NE(otherHealth, nullptr);
+    EXPECT_TRUE(otherHealth->IsDead());
 }
 
 // Physics steps of 0.125 s keep the sums exact. Each entry says how many steps pass before
@@ -111,10 +114,10 @@ TEST_F(DamageDealingColliderTest, IgnoresTheDeadOthersAndThoseWithoutHealth) {
     EXPECT_FLOAT_EQ(hazard->Timer(), 1.5f) << "no hit, so the count goes on";
 
     SceneObject* crate = engine.CreateObject("Crate");
-    crate->AddComponent<Health>();
+    Health* crateHealth = crate->AddComponent<Health>();
     Collider* crateCollider = crate->AddComponent<BoxCollider>();
     engine.DispatchContact(*hazardCollider, *crateCollider, true);
-    EXPECT_FLOAT_EQ(crate->GetComponent<Health>()->CurrentHealth(), 100);
+    EXPECT_FLOAT_EQ(crateHealth->CurrentHealth(), 100);
 
     SceneObject* ghost = engine.CreateObject("Ghost");
     ghost->SetTag("Player");

@@ -14,7 +14,7 @@ class EffectorUpTest : public testing_support::EngineTest {
     SceneObject* Player(bool withBody = true) {
         SceneObject* p = MakePlayer(engine);
         playerCollider = p->AddComponent<SphereCollider>();
-        if (withBody) p->AddComponent<RigidBody>();
+        if (withBody) playerBody = p->AddComponent<RigidBody>();
         return p;
     }
     EffectorUp* Effector() {
@@ -25,11 +25,12 @@ class EffectorUpTest : public testing_support::EngineTest {
     SceneObject* effectorObject = nullptr;
     Collider* effectorCollider = nullptr;
     Collider* playerCollider = nullptr;
+    RigidBody* playerBody = nullptr;
 };
 
 TEST_F(EffectorUpTest, PushesAlongItsOwnUpAxisWithoutTouchingTheVelocity) {
     SceneObject* player = Player();
-    RigidBody* body = player->GetComponent<RigidBody>();
+    RigidBody* body = playerBody;
     body->SetVelocity({1, 2, 3});
     EffectorUp* effector = Effector();
     // Turned so that its up axis lies along the world's x axis; where it stands and how big
@@ -73,7 +74,7 @@ TEST_F(EffectorUpTest, WithoutAPlayerAtItsFirstFrameItTakesTheOneThatEnters) {
 
     SceneObject* player = Player();
     engine.DispatchContact(*effectorCollider, *playerCollider, true);
-    EXPECT_EQ(effector->PlayerBody(), player->GetComponent<RigidBody>());
+    EXPECT_EQ(effector->PlayerBody(), playerBody);
     engine.RunFrames(8);
     EXPECT_TRUE(Near(player->GetTransform().Position(), {0, 3, 0}));
 }

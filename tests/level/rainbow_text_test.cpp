@@ -17,17 +17,18 @@ class RainbowTextTest : public testing_support::EngineTest {
   protected:
     RainbowText* Make(std::vector<Color> colors, float time, float frame) {
         engine.GetTime().SetFrameTime(frame);
-        AddScene("Level", [colors, time](Engine& e) {
+        AddScene("Level", [colors, time, this](Engine& e) {
             SceneObject* o = e.CreateObject("Title");
-            o->AddComponent<TextLabel>()->color = Color{0, 0, 0, 0};
-            auto* rainbow = o->AddComponent<RainbowText>();
+            label = o->AddComponent<TextLabel>();
+            label->color = Color{0, 0, 0, 0};
+            rainbow = o->AddComponent<RainbowText>();
             rainbow->_colors = colors;
             rainbow->_time = time;
         });
         Load("Level");
-        return engine.FindComponent<RainbowText>();
+        return rainbow;
     }
-    Color Label() { return engine.FindComponent<TextLabel>()->GetColor(); }
+    Color Label() const { return label->GetColor(); }
     /// The target in each of the next `frames` frames.
     std::vector<Color> Targets(RainbowText* r, int frames) {
         std::vector<Color> seen;
@@ -37,6 +38,8 @@ class RainbowTextTest : public testing_support::EngineTest {
         }
         return seen;
     }
+    TextLabel* label = nullptr;
+    RainbowText* rainbow = nullptr;
 };
 
 TEST_F(RainbowTextTest, EachColourIsTheTargetForItsTimeInTurn) {

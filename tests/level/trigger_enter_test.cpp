@@ -10,17 +10,16 @@ using testing_support::EventWatch;
 class TriggerEnterTest : public testing_support::PhysicsTest {
   protected:
     /// A body that starts beside the zone at the origin, in its own lane.
-    SceneObject* Runner(const std::string& name, const std::string& tag, float lane) {
+    RigidBody* Runner(const std::string& name, const std::string& tag, float lane) {
         SceneObject* o = Place(name, {-3, 0, lane});
         o->SetTag(tag);
         AddSphere(o, 0.25f);
-        AddBody(o, false);
-        return o;
+        return AddBody(o, false);
     }
     /// Through the zone and back again.
-    void RunThrough(SceneObject* o) {
+    void RunThrough(RigidBody* body) {
         for (float speed : {6.0f, -6.0f}) {
-            o->GetComponent<RigidBody>()->SetVelocity({speed, 0, 0});
+            body->SetVelocity({speed, 0, 0});
             engine.RunFor(1.0);
         }
     }
@@ -36,7 +35,7 @@ TEST_F(TriggerEnterTest, RaisesAtEveryEntryOfThePlayerOnly) {
     RunThrough(Runner("Crate", "Untagged", 0.5f));
     EXPECT_EQ(watch.Count("entered"), 0);
 
-    SceneObject* player = Runner("Hero", "Player", -0.5f);
+    RigidBody* player = Runner("Hero", "Player", -0.5f);
     RunThrough(player);
     EXPECT_EQ(watch.Count("entered"), 2) << "in and out, then back in and out";
     RunThrough(player);
@@ -55,7 +54,7 @@ TEST_F(TriggerEnterTest, ZoneThatChangesSceneLoadsItWhileThePlayerIsStillInside)
         auto* controller = zone->AddComponent<SceneController>();
         trigger->OnPlayerTrigger.AddListener(controller,
                                              [controller] { controller->ChangeScene("Next"); });
-        Runner("Hero", "Player", 0)->GetComponent<RigidBody>()->SetVelocity({6, 0, 0});
+        Runner("Hero", "Player", 0)->SetVelocity({6, 0, 0});
     });
     AddScene("Next", [&](Engine&) { ++nextBuilt; });
     Load("Level");

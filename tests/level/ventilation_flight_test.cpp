@@ -87,11 +87,12 @@ TEST_F(VentilationFlightInWorld, LiftsAPlayerStandingInItUpToItsTopAndHoldsItThe
     SceneObject* player = MakePlayer(engine);
     player->GetTransform().SetPosition({0, 1, 0});
     player->AddComponent<CapsuleCollider>();
-    AddBody(player)->freezeRotation = true;
+    RigidBody* body = AddBody(player);
+    body->freezeRotation = true;
 
     engine.RunFor(0.5);
     // Set to 5 before each step, less one step of gravity.
-    EXPECT_NEAR(player->GetComponent<RigidBody>()->Velocity().y, 5 - 9.81f * kStep, 0.01f);
+    EXPECT_NEAR(body->Velocity().y, 5 - 9.81f * kStep, 0.01f);
     EXPECT_NEAR(player->GetTransform().Position().y, 1 + 0.5f * 4.8f, 0.15f);
 
     // The capsule leaves through the top once its foot is above y = 6 (its centre above 7),

@@ -20,15 +20,29 @@ class HideOnTouch : public Component {
 
 }  // namespace
 
-class Contacts : public PhysicsTest {};
+class Contacts : public PhysicsTest {
+  protected:
+    /// A logged static trigger box.
+    SceneObject* Zone(const std::string& name, const Vec3& at, const Vec3& size,
+                      SceneObject* parent = nullptr) {
+        SceneObject* zone = Place(name, at, parent);
+        AddBox(zone, size, true);
+        Log(zone);
+        return zone;
+    }
+    /// A ball with a body and no gravity, moved by code (kinematic) or by its velocity.
+    RigidBody* Ball(const std::string& name, const Vec3& at, float radius, bool kinematic) {
+        SceneObject* ball = Place(name, at);
+        AddSphere(ball, radius);
+        return AddBody(ball, false, kinematic);
+    }
+};
 
 TEST_F(Contacts, BodyCrossingTriggerBeginsAndEndsOnceOnEachSide) {
-    SceneObject* zone = Place("Zone", {0, 0, 0});
-    AddBox(zone, {1, 1, 1}, true);
-    Log(zone);
-    SceneObject* player = Place("Player", {-3, 0, 0});
-    AddSphere(player, 0.25f);
-    AddBody(player, false)->SetVelocity({5, 0, 0});
+    Zone("Zone", {0, 0, 0}, {1, 1, 1});
+    RigidBody* body = Ball("Player", {-3, 0, 0}, 0.25f, false);
+    body->SetVelocity({5, 0, 0});
+    SceneObject* player = &body->Object();
     Log(player);
 
     double beganAt = -1;
@@ -102,12 +116,8 @@ TEST_F(Contacts, SolidsTouchingABodyAreNotReported) {
 }
 
 TEST_F(Contacts, DisabledBodyCountsAsNone) {
-    SceneObject* zone = Place("Zone", {0, 0, 0});
-    AddBox(zone, {2, 2, 2}, true);
-    Log(zone);
-    SceneObject* player = Place("Player", {0, 0, 0});
-    AddSphere(player, 0.5f);
-    RigidBody* body = AddBody(player, false);
+    Zone("Zone", {0, 0, 0}, {2, 2, 2});
+    RigidBody* body = Ball("Player", {0, 0, 0}, 0.5f, false);
     body->SetEnabled(false);
 
     engine.RunFrames(3);
@@ -123,12 +133,8 @@ TEST_F(Contacts, DisabledBodyCountsAsNone) {
 }
 
 TEST_F(Contacts, CodeMovesAreSeenByTheNextStep) {
-    SceneObject* zone = Place("Zone", {10, 0, 0});
-    AddBox(zone, {1, 1, 1}, true);
-    Log(zone);
-    SceneObject* player = Place("Player", {0, 0, 0});
-    AddSphere(player, 0.25f);
-    AddBody(player, false, true);
+    SceneObject* zone = Zone("Zone", {10, 0, 0}, {1, 1, 1});
+    SceneObject* player = &Ball("Player", {0, 0, 0}, 0.25f, true)->Object();
     engine.Step();
     ASSERT_TRUE(contacts.empty());
 
@@ -143,12 +149,8 @@ TEST_F(Contacts, CodeMovesAreSeenByTheNextStep) {
 
 TEST_F(Contacts, MovingAParentMovesTheTriggersBelowIt) {
     SceneObject* rig = Place("Rig", {10, 0, 0});
-    SceneObject* zone = Place("Zone", {10, 0, 0}, rig);
-    AddBox(zone, {1, 1, 1}, true);
-    Log(zone);
-    SceneObject* player = Place("Player", {0, 0, 0});
-    AddSphere(player, 0.25f);
-    AddBody(player, false, true);
+    SceneObject* zone = Zone("Zone", {10, 0, 0}, {1, 1, 1}, rig);
+    Ball("Player", {0, 0, 0}, 0.25f, true);
     engine.Step();
 
     rig->GetTransform().SetPosition({0, 0, 0});
@@ -165,9 +167,7 @@ TEST_F(Contacts, TriggerFlagAndSizeWrittenAtRunTimeTakeEffect) {
     SceneObject* block = Place("Block", {0, 0, 0});
     BoxCollider* box = AddBox(block, {1, 1, 1});
     Log(block);
-    SceneObject* player = Place("Player", {0, 0, 0});
-    AddSphere(player, 0.25f);
-    AddBody(player, false, true);
+    SceneObject* player = &Ball("Player", {0, 0, 0}, 0.25f, true)->Object();
     engine.Step();
     ASSERT_TRUE(contacts.empty());
 
@@ -272,9 +272,7 @@ TEST_F(Contacts, PickupsHidingThemselvesDuringTheirReportsLeaveTheRestIntact) {
         Log(coin);
         coin->AddComponent<HideOnTouch>();
     }
-    SceneObject* player = Place("Player", {0, 0, 0});
-    AddSphere(player, 0.5f);
-    AddBody(player, false, true);
+    SceneObject* player = &Ball("Player", {0, 0, 0}, 0.5f, true)->Object();
     Log(player);
     engine.Step();
 
@@ -297,9 +295,7 @@ TEST_F(Contacts, StaticTriggersPairOnlyWithWhatHasABody) {
     for (int x = 0; x < 30; ++x)
         for (int z = 0; z < 30; ++z)
             AddSphere(Place("Coin", {x * 2.0f, 0.5f, z * 2.0f}), 0.5f, true);
-    SceneObject* player = Place("Player", {-5, 1, 0});
-    AddSphere(player, 0.5f);
-    AddBody(player, false)->SetVelocity({5, 0, 0});
+    Ball("Player", {-5, 1, 0}, 0.5f, false)->SetVelocity({5, 0, 0});
 
     int touched = 0;
     for (int i = 0; i < 200; ++i) {
