@@ -51,7 +51,7 @@ struct Level {
         player = engine.CreateObject("Player");
         player->AddComponent<CapsuleCollider>();
         body = player->AddComponent<RigidBody>();
-        body->freezeRotation = true;
+        body->keepRotation = true;
         Restart();
         engine.RunFrames(5);  // builds the world and lets the player settle on the floor
     }

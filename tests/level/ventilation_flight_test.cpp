@@ -88,7 +88,7 @@ TEST_F(VentilationFlightInWorld, LiftsAPlayerStandingInItUpToItsTopAndHoldsItThe
     player->GetTransform().SetPosition({0, 1, 0});
     player->AddComponent<CapsuleCollider>();
     RigidBody* body = AddBody(player);
-    body->freezeRotation = true;
+    body->keepRotation = true;
 
     engine.RunFor(0.5);
     // Set to 5 before each step, less one step of gravity.

@@ -53,7 +53,7 @@ struct BodyEntry {
     // The settings as built.
     bool kinematic = false;
     bool useGravity = true;
-    bool freezeRotation = false;
+    bool keepRotation = false;
     float mass = 1;
 };
 
@@ -277,7 +277,7 @@ struct PhysicsWorld::Impl {
     const ObjectEntry* writingBack = nullptr;
     std::uint64_t lastId = 0;
     std::size_t colliderCount = 0;
-    bool queriesHitTriggers = true;
+    bool raysHitTriggers = true;
 
     std::vector<ContactPair> touching;  // sorted by key
     std::vector<PendingEnd> pendingEnds;
@@ -431,7 +431,7 @@ void PhysicsWorld::Impl::BuildBody(ObjectEntry& e, const btTransform& pose) {
     RigidBody& body = *b.body;
     b.kinematic = body.isKinematic_;
     b.useGravity = body.useGravity;
-    b.freezeRotation = body.freezeRotation;
+    b.keepRotation = body.keepRotation;
     b.mass = body.mass;
 
     b.compound = std::make_unique<btCompoundShape>();
@@ -468,9 +468,9 @@ void PhysicsWorld::Impl::BuildBody(ObjectEntry& e, const btTransform& pose) {
             rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
             rb.setGravity(btVector3(0, 0, 0));
         }
-        if (b.freezeRotation) rb.setAngularFactor(0);
+        if (b.keepRotation) rb.setAngularFactor(0);
         rb.setLinearVelocity(Bt(body.velocity_));
-        rb.setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : b.angularVelocity);
+        rb.setAngularVelocity(b.keepRotation ? btVector3(0, 0, 0) : b.angularVelocity);
     }
     if (!solid) mask = 0;
     dynamics.addRigidBody(&rb, group, mask);
@@ -518,7 +518,7 @@ void PhysicsWorld::Impl::PollBodies() {
         const BodyEntry& b = *e->body;
         const RigidBody& body = *b.body;
         if (body.isKinematic_ != b.kinematic || body.useGravity != b.useGravity ||
-            body.freezeRotation != b.freezeRotation || !SameFloat(body.mass, b.mass)) {
+            body.keepRotation != b.keepRotation || !SameFloat(body.mass, b.mass)) {
             e->needsRebuild = true;
             Queue(*e);
         }
@@ -549,7 +549,7 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& transform = e->object->GetTransform();
         writingBack = e;
         transform.SetPosition(FromBt(t.getOrigin()));
-        if (!b.freezeRotation) transform.SetRotation(FromBt(t.getRotation()));
+        if (!b.keepRotation) transform.SetRotation(FromBt(t.getRotation()));
         writingBack = nullptr;
         b.body->velocity_ = FromBt(b.rb->getLinearVelocity());
     }
@@ -739,8 +739,8 @@ void PhysicsWorld::OnSceneUnloaded(Engine& /*engine*/) {
     impl_->pendingEnds.clear();
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
-                                                float maxDistance, int layerMask) {
+std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, int layerMask) {
     Impl& w = *impl_;
     w.SyncQueued();
     const float length = direction.Length();
@@ -765,12 +765,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
         std::uint32_t layers;
         bool hitTriggers;
     };
-    Filter filter(from, to, layerMask, w.queriesHitTriggers);
+    Filter filter(from, to, layerMask, w.raysHitTriggers);
     w.contacts.rayTest(from, to, filter);
     if (!filter.hasHit()) return std::nullopt;
     const auto* entry =
         static_cast<const ColliderEntry*>(filter.m_collisionObject->getUserPointer());
-    RaycastHit hit;
+    RayHit hit;
     hit.collider = entry->collider;
     hit.point = FromBt(filter.m_hitPointWorld);
     hit.normal = FromBt(filter.m_hitNormalWorld);
@@ -778,12 +778,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return hit;
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const {
-    return impl_->queriesHitTriggers;
+bool PhysicsWorld::RaysHitTriggers() const {
+    return impl_->raysHitTriggers;
 }
 
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
-    impl_->queriesHitTriggers = hit;
+void PhysicsWorld::SetRaysHitTriggers(bool hit) {
+    impl_->raysHitTriggers = hit;
 }
 
 Vec3 PhysicsWorld::Gravity() const {

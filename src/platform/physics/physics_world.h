@@ -16,7 +16,7 @@ class RigidBody;
 /// A layer mask that lets a query see every layer.
 inline constexpr int kAllLayers = -1;
 
-struct RaycastHit {
+struct RayHit {
     Collider* collider = nullptr;  // valid until the end of the frame
     Vec3 point;
     Vec3 normal;
@@ -54,15 +54,15 @@ class PhysicsWorld : public EngineExtension {
     static PhysicsWorld* Of(Engine& engine);
 
     /// The nearest collider that the ray meets within `maxDistance`, on a layer of `layerMask`
-    /// (bit n for layer n). Triggers count when QueriesHitTriggers() is on. A ray that starts
+    /// (bit n for layer n). Triggers count when RaysHitTriggers() is on. A ray that starts
     /// inside a collider does not hit it. Sees objects where they are now, between steps too.
-    std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
-                                      float maxDistance = std::numeric_limits<float>::infinity(),
-                                      int layerMask = kAllLayers);
+    std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                  float maxDistance = std::numeric_limits<float>::infinity(),
+                                  int layerMask = kAllLayers);
 
-    /// Whether queries hit trigger colliders (on by default).
-    bool QueriesHitTriggers() const;
-    void SetQueriesHitTriggers(bool hit);
+    /// Whether rays hit trigger colliders: the one setting for every ray (on by default).
+    bool RaysHitTriggers() const;
+    void SetRaysHitTriggers(bool hit);
     Vec3 Gravity() const;  // (0, -9.81, 0) by default
     void SetGravity(const Vec3& gravity);
 

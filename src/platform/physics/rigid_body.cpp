@@ -19,7 +19,7 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("mass", &RigidBody::mass)
-        .Field("freezeRotation", &RigidBody::freezeRotation);
+        .Field("keepRotation", &RigidBody::keepRotation);
 }
 
 }  // namespace platform

@@ -34,8 +34,8 @@ class RigidBody : public Component {
 
     bool useGravity = true;
     float mass = 1.0f;
-    /// Contacts don't turn the body (a character standing upright).
-    bool freezeRotation = false;
+    /// Neither contacts nor gravity turn the body: a character stays upright.
+    bool keepRotation = false;
 
     void OnEnabled() override;
     void OnDisabled() override;

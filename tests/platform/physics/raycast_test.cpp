@@ -48,13 +48,13 @@ TEST_F(Raycasts, LayerMaskSkipsOtherLayers) {
     EXPECT_EQ(HitName(100, 0), "nothing");
 }
 
-TEST_F(Raycasts, TriggersAreHitOnlyWhileQueriesHitTriggers) {
+TEST_F(Raycasts, TriggersAreHitOnlyWhileRaysHitTriggers) {
     Walls();
     SceneObject* zone = Place("Zone", {0, 0, 2});
     AddBox(zone, {4, 4, 1}, true);
-    EXPECT_TRUE(world->QueriesHitTriggers());
+    EXPECT_TRUE(world->RaysHitTriggers());
     EXPECT_EQ(HitName(), "Zone");
-    world->SetQueriesHitTriggers(false);
+    world->SetRaysHitTriggers(false);
     EXPECT_EQ(HitName(), "Wall1");
 }
 
@@ -89,6 +89,8 @@ TEST_F(Raycasts, RayStartingInsideAColliderDoesNotHitIt) {
     Walls();
     SceneObject* around = Place("Around", {0, 0, 0});
     AddSphere(around, 2);
+    AddBox(Place("Crate", {0, 0, 0.5f}), {2, 2, 2});
+    around->AddComponent<CapsuleCollider>()->direction = 2;
     EXPECT_EQ(HitName(), "Wall1");
 }
 

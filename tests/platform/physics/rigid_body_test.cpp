@@ -33,7 +33,7 @@ TEST_P(FallsOntoFloor, AndComesToRest) {
             break;
     }
     RigidBody* body = AddBody(o);
-    body->freezeRotation = GetParam().kind == ColliderShape::Kind::Capsule;
+    body->keepRotation = GetParam().kind == ColliderShape::Kind::Capsule;
 
     engine.RunFor(0.5);
     EXPECT_LT(body->Velocity().y, -2.0f) << "falling under gravity";
@@ -43,7 +43,7 @@ TEST_P(FallsOntoFloor, AndComesToRest) {
     EXPECT_NEAR(o->GetTransform().Position().y, GetParam().restHeight, 0.05f);
     EXPECT_NEAR(o->GetTransform().Position().x, 0, 0.05f);
     EXPECT_LT(body->Velocity().Length(), 0.05f);
-    if (body->freezeRotation) {
+    if (body->keepRotation) {
         EXPECT_TRUE(Near(o->GetTransform().Rotation(), Quat::Identity()));
     }
 }
