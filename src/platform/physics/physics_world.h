@@ -42,7 +42,9 @@ struct RayHit {
 /// the order the colliders joined. When one side leaves (disabled, deactivated or destroyed)
 /// its contacts end at once and it hears nothing more. The side that stays hears the end at the
 /// next step, with the departed collider as the other side, unless that collider has been
-/// destroyed by then: a removed collider is never handed to a hook.
+/// destroyed by then: a removed collider is never handed to a hook. (A side that leaves in its
+/// own begin hook, like a pickup hiding itself, still lets the other side hear that begin.)
+/// Colliders of one object never make a pair.
 class PhysicsWorld : public EngineExtension {
   public:
     explicit PhysicsWorld(Engine& engine);
