@@ -19,6 +19,7 @@ void SceneObject::SetParent(SceneObject* parent) {
 
 void SceneObject::SetParentKeepLocal(SceneObject* parent) {
     engine_->ReParent(*this, parent, false);
+    transform_.NotifyChanged();  // the world pose now follows the new parent
 }
 
 SceneObject* SceneObject::FindChild(const std::string& name) const {

@@ -37,12 +37,18 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = ParentOf(*this);
-    localPosition_ = p == nullptr ? world : p->InverseTransformPoint(world);
+    SetLocalPosition(p == nullptr ? world : p->InverseTransformPoint(world));
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = ParentOf(*this);
-    localRotation_ = p == nullptr ? world : p->Rotation().Inverse() * world;
+    SetLocalRotation(p == nullptr ? world : p->Rotation().Inverse() * world);
+}
+
+void Transform::NotifyChanged(unsigned what) {
+    if (observer_ != nullptr) observer_->OnTransformChanged(what);
+    for (SceneObject* child : owner_->Children())
+        child->GetTransform().NotifyChanged(what | kPositionChanged);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -63,7 +69,7 @@ void Transform::Translate(const Vec3& delta, const Transform* relativeTo) {
 }
 
 void Transform::Rotate(const Vec3& degrees) {
-    localRotation_ = localRotation_ * Quat::FromEuler(degrees);
+    SetLocalRotation(localRotation_ * Quat::FromEuler(degrees));
 }
 
 void Transform::RotateWorld(const Vec3& degrees) {

@@ -6,6 +6,24 @@ namespace platform {
 
 class SceneObject;
 
+/// What a transform write changed, as seen from the object: a parent's write changes the
+/// position of everything below it, and its rotation or scale too when the parent's changed.
+enum TransformChange : unsigned {
+    kPositionChanged = 1u << 0,
+    kRotationChanged = 1u << 1,
+    kScaleChanged = 1u << 2,
+    kAnyChange = kPositionChanged | kRotationChanged | kScaleChanged,
+};
+
+/// Told after every write that may move an object in the world: to its own transform, to a
+/// parent's, or a change of parent. The physics uses it to bring only moved objects up to date.
+class TransformObserver {
+  public:
+    virtual ~TransformObserver() = default;
+    /// `what` holds TransformChange bits. Must not write transforms or change the hierarchy.
+    virtual void OnTransformChanged(unsigned what) = 0;
+};
+
 /// Where an object is. Local values are stored; world values are derived through the
 /// parents on every read (hierarchies here are shallow).
 class Transform {
@@ -16,10 +34,19 @@ class Transform {
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
     Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::FromEuler(degrees); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        NotifyChanged(kPositionChanged);
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        NotifyChanged(kRotationChanged);
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        NotifyChanged(kScaleChanged);
+    }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -52,8 +79,16 @@ class Transform {
 
     SceneObject& Object() const { return *owner_; }
 
+    /// One observer per transform (the physics sets it while it tracks the object); null for
+    /// none. It is told of writes to this transform and to every transform above it.
+    void SetObserver(TransformObserver* observer) { observer_ = observer; }
+    TransformObserver* Observer() const { return observer_; }
+    /// Tells the observers of this transform and of every transform below it.
+    void NotifyChanged(unsigned what = kAnyChange);
+
   private:
     SceneObject* owner_;
+    TransformObserver* observer_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

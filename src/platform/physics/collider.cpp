@@ -1,8 +1,57 @@
 #include "platform/physics/collider.h"
 
+#include "platform/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/registry.h"
 
 namespace platform {
+
+/// Scene data writes a collider setting through its assignment, so the physics hears of it.
+template <class V>
+struct FieldTraits<ColliderSetting<V>> {
+    static bool Read(FieldReader& r, const nlohmann::json& v, ColliderSetting<V>& out) {
+        V value = out;
+        if (!FieldTraits<V>::Read(r, v, value)) return false;
+        out = value;
+        return true;
+    }
+};
+
+void Collider::OnEnabled() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Register(*this);
+}
+
+void Collider::OnDisabled() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Unregister(*this);
+}
+
+void Collider::SettingChanged() {
+    if (physicsEntry_ == nullptr) return;
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->SettingChanged(*this);
+}
+
+ColliderShape BoxCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.size = size;
+    return s;
+}
+
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.radius = radius;
+    return s;
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
 
 template <class T>
 void Collider::ReflectCommon(TypeBuilder<T>& t) {

@@ -1,14 +1,25 @@
 #include "platform/physics/rigid_body.h"
 
+#include "platform/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/registry.h"
 
 namespace platform {
+
+void RigidBody::OnEnabled() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Register(*this);
+}
+
+void RigidBody::OnDisabled() {
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetEngine())) world->Unregister(*this);
+}
 
 void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Field("velocity", &RigidBody::velocity_)
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
-        .Field("mass", &RigidBody::mass);
+        .Field("mass", &RigidBody::mass)
+        .Field("keepRotation", &RigidBody::keepRotation);
 }
 
 }  // namespace platform
