@@ -17,6 +17,7 @@
 #include "platform/input/input.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/load_error.h"
+#include "platform/physics/physics_world.h"
 #include "platform/screen.h"
 
 namespace app {
@@ -112,6 +113,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
         std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
     engine.AddExtension(std::make_unique<platform::Input>());
+    platform::InstallPhysics(engine);
 
     engine.Prefs().Open(dataDir);
     engine.RequestLoad(0);
