@@ -76,7 +76,12 @@ TEST(Runner, DumpStateEndsTheRunWithPrefsSaveSceneAndObjects) {
     EXPECT_EQ((*text)["activeInHierarchy"], false);
     const nlohmann::json* crate = Object(state, "Crate1");
     ASSERT_NE(crate, nullptr);
-    EXPECT_EQ((*crate)["position"], nlohmann::json::parse("[2.0, 0.5, 3.0]"));
+    // Resting on the floor: the physics may leave it a hair off where it was placed.
+    const nlohmann::json& at = (*crate)["position"];
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_NEAR(at[0].get<double>(), 2.0, 1e-3);
+    EXPECT_NEAR(at[1].get<double>(), 0.5, 1e-3);
+    EXPECT_NEAR(at[2].get<double>(), 3.0, 1e-3);
 }
 
 /// A small game for the script's commands.
