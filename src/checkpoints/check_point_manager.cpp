@@ -53,12 +53,14 @@ void CheckPointManager::SetupCheckPoints() {
 
 void CheckPointManager::DefineCheckPointsIndex() {
     for (int i = 0; i < CheckPointsCount(); ++i)
-        _checkPoints[static_cast<std::size_t>(i)]->Index = i;
+        if (CheckPoint* checkPoint = _checkPoints[static_cast<std::size_t>(i)].Get())
+            checkPoint->Index = i;
 }
 
 void CheckPointManager::DefineCheckPointsManger() {
-    for (auto& checkPoint : _checkPoints)
-        checkPoint->Manager = platform::Ref<CheckPointManager>(this);
+    for (auto& ref : _checkPoints)
+        if (CheckPoint* checkPoint = ref.Get())
+            checkPoint->Manager = platform::Ref<CheckPointManager>(this);
 }
 
 void CheckPointManager::InitializeInfo() {
