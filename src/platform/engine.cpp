@@ -263,20 +263,10 @@ SceneObject* Engine::FindByName(const std::string& name) const {
 }
 
 SceneObject* Engine::FindByPath(const std::string& path) const {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    const std::vector<std::string> parts = SplitObjectPath(path);
     for (auto& o : objects_) {
         if (o->IsDestroyed() || o->parent_ != nullptr || o->name_ != parts[0]) continue;
-        SceneObject* at = o.get();
-        for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i)
-            at = at->FindChild(parts[i]);
-        if (at != nullptr) return at;
+        if (SceneObject* at = o->FindByParts(parts)) return at;
     }
     return nullptr;
 }

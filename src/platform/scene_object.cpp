@@ -28,6 +28,26 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
+SceneObject* SceneObject::FindByParts(const std::vector<std::string>& parts,
+                                      std::size_t first) const {
+    const SceneObject* at = this;
+    for (std::size_t i = first; i < parts.size() && at != nullptr; ++i)
+        at = at->FindChild(parts[i]);
+    return const_cast<SceneObject*>(at);
+}
+
+std::vector<std::string> SplitObjectPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
     while (o->parent_ != nullptr)

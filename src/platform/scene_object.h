@@ -13,6 +13,9 @@ namespace platform {
 
 class Engine;
 
+/// The names of an object path ("Root/Child/Leaf"), in order.
+std::vector<std::string> SplitObjectPath(const std::string& path);
+
 /// An object of a scene: a name, a tag, a layer, an active flag, a place in the hierarchy,
 /// a transform and components. Created and owned by the Engine; refer to it with Ref.
 class SceneObject : public Lifetime {
@@ -42,6 +45,8 @@ class SceneObject : public Lifetime {
     const std::vector<SceneObject*>& Children() const { return children_; }
     /// A direct child of that name (active or not), or null.
     SceneObject* FindChild(const std::string& name) const;
+    /// The object reached from here by the child names `parts[first]`, `parts[first + 1]`...
+    SceneObject* FindByParts(const std::vector<std::string>& parts, std::size_t first = 1) const;
     SceneObject* Root();
     bool IsDescendantOf(const SceneObject& ancestor) const;
     /// Names from the root down, joined by '/'.

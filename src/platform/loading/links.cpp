@@ -49,20 +49,10 @@ Links::Target Links::Find(const nlohmann::json& ref, const std::string& where) c
 }
 
 SceneObject* Links::FindPath(const std::string& path) const {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    const std::vector<std::string> parts = SplitObjectPath(path);
     for (SceneObject* root : roots_) {
         if (root->Name() != parts[0]) continue;
-        SceneObject* at = root;
-        for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i)
-            at = at->FindChild(parts[i]);
-        if (at != nullptr) return at;
+        if (SceneObject* at = root->FindByParts(parts)) return at;
     }
     return nullptr;
 }

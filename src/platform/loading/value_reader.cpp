@@ -189,16 +189,21 @@ bool ValueReader::NeedLinks(const char* what) {
     return Fail(std::string("an asset can't refer to ") + what + " of a scene");
 }
 
-bool ValueReader::ReadObjectRef(const nlohmann::json& v, std::function<bool(SceneObject*)> assign) {
-    if (!NeedLinks("objects")) return false;
-    if (v.is_null()) return assign(nullptr);
-    const std::string where = path_.ToString();
+bool ValueReader::CheckReferenceShape(const nlohmann::json& v, const std::string& where) {
     try {
         links_->CheckShape(v, where);
     } catch (const LoadError&) {
         return Fail("a reference is an id (a string) or {\"path\": \"Root/Child\"}, not " +
                     JsonKindName(v));
     }
+    return true;
+}
+
+bool ValueReader::ReadObjectRef(const nlohmann::json& v, std::function<bool(SceneObject*)> assign) {
+    if (!NeedLinks("objects")) return false;
+    if (v.is_null()) return assign(nullptr);
+    const std::string where = path_.ToString();
+    if (!CheckReferenceShape(v, where)) return false;
     Links* links = links_;
     links_->Defer([links, ref = v, where, assign = std::move(assign)] {
         Links::Target t = links->Find(ref, where);
@@ -216,12 +221,7 @@ bool ValueReader::ReadComponentRef(const nlohmann::json& v, std::type_index type
     if (!NeedLinks("components")) return false;
     if (v.is_null()) return assign(nullptr);
     const std::string where = path_.ToString();
-    try {
-        links_->CheckShape(v, where);
-    } catch (const LoadError&) {
-        return Fail("a reference is an id (a string) or {\"path\": \"Root/Child\"}, not " +
-                    JsonKindName(v));
-    }
+    if (!CheckReferenceShape(v, where)) return false;
     Links* links = links_;
     links_->Defer([links, ref = v, where, type, assign = std::move(assign)] {
         Links::Target t = links->Find(ref, where);

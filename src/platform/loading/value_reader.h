@@ -57,6 +57,7 @@ class ValueReader final : public FieldReader {
     bool ReadNumbers(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount,
                      const char* shape, float* out);
     bool NeedLinks(const char* what);
+    bool CheckReferenceShape(const nlohmann::json& v, const std::string& where);
     bool ReadListener(const nlohmann::json& v, DesignerEvent& out);
 
     std::string file_;
