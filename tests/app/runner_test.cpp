@@ -1,48 +1,18 @@
-#include "app/runner.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/game_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-};
-
-RunResult RunGame(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    RunResult r;
-    r.status = app::RunGame(args, {GAME_DEMO_DIR}, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-nlohmann::json StateOf(const std::string& line) {
-    EXPECT_EQ(line.rfind("STATE ", 0), 0u) << line;
-    return nlohmann::json::parse(line.substr(6));
-}
-
-const nlohmann::json* Object(const nlohmann::json& state, const std::string& path) {
-    for (const auto& o : state["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using testing_support::Object;
+using testing_support::RunGame;
+using testing_support::RunResult;
+using testing_support::StateOf;
 
 TEST(Runner, BareRunPlaysTheDemoTheSameEveryTime) {
     testing_support::TempFolder a, b;
