@@ -22,17 +22,20 @@ TEST(Runner, BareRunPlaysTheDemoTheSameEveryTime) {
     EXPECT_TRUE(first.err.empty()) << first.err;
     EXPECT_EQ(first.out, second.out);
     // The demo's death restarts the level after the listener's delay.
-    EXPECT_NE(first.out.find("2.000 TRACE event LevelFlow PlayerDeathListener.OnDeath"),
+    EXPECT_NE(first.out.find("5.650 TRACE event LevelFlow PlayerDeathListener.OnDeath"),
               std::string::npos)
         << first.out;
-    EXPECT_NE(first.out.find("5.017 TRACE scene load Level 1"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("7.667 TRACE scene load Level 1"), std::string::npos) << first.out;
 }
 
 TEST(Runner, DumpStateEndsTheRunWithPrefsSaveSceneAndObjects) {
-    testing_support::TempFolder data;
+    testing_support::TempFolder data, files;
     data.Write("prefs.json", R"({"Money": 12, "Timer": 61.5})");
     data.Write("save.json", R"({"AdsDisabled": true})");
-    RunResult r = RunGame({"--data-dir", data.Path().string(), "--dump-state", "--trace"});
+    // Into the level and out before the player has moved: nothing the run saves is touched.
+    std::string script = files.Write("s.txt", "0.1 click Canvas/PlayButton\n1 quit\n").string();
+    RunResult r = RunGame(
+        {"--data-dir", data.Path().string(), "--script", script, "--dump-state", "--trace"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = r.Lines();
     ASSERT_FALSE(lines.empty());
