@@ -42,7 +42,6 @@ class DemoRun : public ::testing::Test {
     }
 
     static const RunResult& Run() { return *run_; }
-    static const TempFolder& Data() { return *data_; }
 
     /// Game time of the `nth` line (from 0) that reads `text` after its time; -1 if none.
     static double TimeOf(const std::string& text, int nth = 0) {
