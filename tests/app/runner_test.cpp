@@ -1,48 +1,18 @@
-#include "app/runner.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/game_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-};
-
-RunResult RunGame(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    RunResult r;
-    r.status = app::RunGame(args, {GAME_DEMO_DIR}, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-nlohmann::json StateOf(const std::string& line) {
-    EXPECT_EQ(line.rfind("STATE ", 0), 0u) << line;
-    return nlohmann::json::parse(line.substr(6));
-}
-
-const nlohmann::json* Object(const nlohmann::json& state, const std::string& path) {
-    for (const auto& o : state["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
+using testing_support::Object;
+using testing_support::RunGame;
+using testing_support::RunResult;
+using testing_support::StateOf;
 
 TEST(Runner, BareRunPlaysTheDemoTheSameEveryTime) {
     testing_support::TempFolder a, b;
@@ -52,17 +22,20 @@ TEST(Runner, BareRunPlaysTheDemoTheSameEveryTime) {
     EXPECT_TRUE(first.err.empty()) << first.err;
     EXPECT_EQ(first.out, second.out);
     // The demo's death restarts the level after the listener's delay.
-    EXPECT_NE(first.out.find("2.000 TRACE event LevelFlow PlayerDeathListener.OnDeath"),
+    EXPECT_NE(first.out.find("5.650 TRACE event LevelFlow PlayerDeathListener.OnDeath"),
               std::string::npos)
         << first.out;
-    EXPECT_NE(first.out.find("5.017 TRACE scene load Level 1"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("7.667 TRACE scene load Level 1"), std::string::npos) << first.out;
 }
 
 TEST(Runner, DumpStateEndsTheRunWithPrefsSaveSceneAndObjects) {
-    testing_support::TempFolder data;
+    testing_support::TempFolder data, files;
     data.Write("prefs.json", R"({"Money": 12, "Timer": 61.5})");
     data.Write("save.json", R"({"AdsDisabled": true})");
-    RunResult r = RunGame({"--data-dir", data.Path().string(), "--dump-state", "--trace"});
+    // Into the level and out before the player has moved: nothing the run saves is touched.
+    std::string script = files.Write("s.txt", "0.1 click Canvas/PlayButton\n1 quit\n").string();
+    RunResult r = RunGame(
+        {"--data-dir", data.Path().string(), "--script", script, "--dump-state", "--trace"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = r.Lines();
     ASSERT_FALSE(lines.empty());
