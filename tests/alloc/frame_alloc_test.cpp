@@ -11,6 +11,9 @@
 #include "platform/designer_event.h"
 #include "platform/engine.h"
 #include "platform/kit/health.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 bool g_counting = false;
@@ -90,6 +93,60 @@ TEST(FrameAllocations, SteadyStateFrameDoesNoHeapAllocation) {
     EXPECT_EQ(g_allocations, 0);
     EXPECT_TRUE(engine.GetLog().Texts(LogLevel::Error).empty());
     EXPECT_GT(engine.FindComponent<Busy>()->heard, 300);
+}
+
+/// Runs the body back and forth along x, so it keeps entering and leaving the triggers.
+class Shuttle : public Component {
+  public:
+    void OnPhysicsStep() override {
+        RigidBody* body = Object().GetComponent<RigidBody>();
+        if (body == nullptr) return;
+        float x = Object().GetTransform().Position().x;
+        if (x > 8.0f) direction = -1.0f;
+        if (x < -8.0f) direction = 1.0f;
+        Vec3 v = body->Velocity();
+        body->SetVelocity({6.0f * direction, v.y, 0.0f});
+    }
+    float direction = 1.0f;
+};
+
+class ContactCounter : public Component {
+  public:
+    void OnContactBegin(Collider&) override { ++begins; }
+    void OnContactEnd(Collider&) override { ++ends; }
+    int begins = 0, ends = 0;
+};
+
+TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
+    Engine engine;
+    InstallPhysics(engine);
+    engine.AddScene("Level", [](Engine& e) {
+        SceneObject* floor = e.CreateObject("Floor");
+        floor->GetTransform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->size = Vec3{40, 1, 40};
+        SceneObject* player = e.CreateObject("Player");
+        player->GetTransform().SetPosition({0, 1, 0});
+        player->AddComponent<CapsuleCollider>();
+        player->AddComponent<RigidBody>()->keepRotation = true;
+        player->AddComponent<Shuttle>();
+        for (int i = -6; i <= 6; i += 2) {
+            SceneObject* coin = e.CreateObject("Coin");
+            coin->GetTransform().SetPosition({static_cast<float>(i), 1, 0});
+            coin->AddComponent<SphereCollider>()->isTrigger = true;
+            coin->AddComponent<ContactCounter>();
+        }
+    });
+    engine.RequestLoad("Level");
+    engine.RunFrames(600);  // several trips, so every pair has been made and dropped once
+
+    g_allocations = 0;
+    g_counting = true;
+    engine.RunFrames(300);
+    g_counting = false;
+
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_GT(engine.FindComponent<ContactCounter>()->begins, 2);
+    EXPECT_TRUE(engine.GetLog().Texts(LogLevel::Error).empty());
 }
 
 }  // namespace

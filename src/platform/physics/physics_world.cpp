@@ -280,6 +280,9 @@ struct PhysicsWorld::Impl {
     bool raysHitTriggers = true;
 
     std::vector<ContactPair> touching;  // sorted by key
+    std::vector<ContactPair> scratchNow;
+    std::vector<PendingEnd> scratchEnds;
+    std::vector<PairKey> scratchBegins;
     std::vector<PendingEnd> pendingEnds;
 };
 
@@ -570,7 +573,9 @@ void PhysicsWorld::Impl::EndContactsOf(const ColliderEntry& c) {
 }
 
 void PhysicsWorld::Impl::ReportContacts() {
-    std::vector<ContactPair> now;
+    // Scratch lists are members and keep their capacity: a step must not touch the heap.
+    std::vector<ContactPair>& now = scratchNow;
+    now.clear();
     const int manifolds = contactDispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& m = *contactDispatcher.getManifoldByIndexInternal(i);
@@ -586,9 +591,11 @@ void PhysicsWorld::Impl::ReportContacts() {
     now.erase(std::unique(now.begin(), now.end(), [](auto& p, auto& q) { return p.key == q.key; }),
               now.end());
 
-    std::vector<PendingEnd> ends = std::move(pendingEnds);
-    pendingEnds.clear();
-    std::vector<PairKey> begins;
+    std::vector<PendingEnd>& ends = scratchEnds;
+    ends.clear();
+    ends.swap(pendingEnds);
+    std::vector<PairKey>& begins = scratchBegins;
+    begins.clear();
     std::size_t i = 0, j = 0;
     while (i < touching.size() || j < now.size()) {
         if (j == now.size() || (i < touching.size() && touching[i].key < now[j].key)) {
@@ -604,7 +611,7 @@ void PhysicsWorld::Impl::ReportContacts() {
             ++j;
         }
     }
-    touching = std::move(now);
+    touching.swap(now);
 
     // Hooks may enable, disable or destroy anything: each report is checked as it is made.
     for (const PendingEnd& end : ends)
