@@ -39,8 +39,10 @@ void CurrencyGold::SaveMoney() {
 }
 
 void CurrencyGold::LoadMoney() {
-    if (platform::Engine* engine = platform::Engine::Current())
-        _amount = engine->Prefs().GetInt(Name, _amount);
+    // Without an engine there is no store: nothing was read, so the first real read is still due.
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) return;
+    _amount = engine->Prefs().GetInt(Name, _amount);
     _isMoneyLoaded = true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/engine.h"
 #include "support/economy_fixture.h"
 
 using testing_support::WalletTest;
@@ -32,6 +33,20 @@ TEST_F(CurrencyGoldTest, ReadsTheStoredAmountOnceAndThenKeepsItsOwn) {
     engine.Prefs().SetInt("Money", 100);
     CurrencyGold::LoadMoney();  // a direct call reads again
     EXPECT_EQ(CurrencyGold::Amount(), 100);
+}
+
+// Outside any engine there is no store to read: the wallet must not count that as its one
+// read of the run, or its next change would overwrite the stored amount.
+TEST_F(CurrencyGoldTest, AReadWithNoEngineLeavesTheStoredAmountForTheFirstRealRead) {
+    { platform::Engine gone; }
+    ASSERT_EQ(platform::Engine::Current(), nullptr);
+    EXPECT_EQ(CurrencyGold::Amount(), 0);
+
+    platform::Engine app;
+    app.Prefs().SetInt("Money", 7);
+    CurrencyGold::AddMoney(1);
+    EXPECT_EQ(CurrencyGold::Amount(), 8);
+    EXPECT_EQ(app.Prefs().GetInt("Money"), 8);
 }
 
 struct WalletCase {
