@@ -34,6 +34,15 @@ TEST_P(LevelPieceNames, AreKnownToTheRegistry) {
 INSTANTIATE_TEST_SUITE_P(
     Types, LevelPieceNames,
     ::testing::Values(
+        Registered{
+            "SceneController",
+            {"OnSceneStarted", "OnSceneChange", "_changeSceneAfterTime", "_sceneIndex", "_time"},
+            {"ChangeScene", "ChangeSceneInt", "RestartScene"},
+            {}},
+        Registered{"PlayerDeathListener",
+                   {"OnDeath", "AfterTimerAfterDeath", "_timer", "_showMouseAfterDeath"},
+                   {},
+                   {"_playerHealth"}},
         Registered{"FastMenu", {}, {"FindPlayer", "KillCharacter"}, {"_player"}},
         Registered{"MouseManager", {}, {"HideMouseLocked", "ShowMouseUnlocked"}, {}},
         Registered{"TargetFPS", {"TargetFPSValue"}, {"ChangeTargetFPS"}, {}},

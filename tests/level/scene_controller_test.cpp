@@ -173,7 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
                            ->FindMethod("ChangeScene")
                            ->invoke(sc, Arg{std::string("S0")});
                    },
-                   {"S0", 0}}),
+                   {"S0", 0}},
+        ChangeCase{"EntryPointByIndex",
+                   [](SceneController& sc) {
+                       Registry::Global()
+                           .Find("SceneController")
+                           ->FindMethod("ChangeSceneInt")
+                           ->invoke(sc, Arg{2});
+                   },
+                   {"S2", 2}}),
     [](const ::testing::TestParamInfo<ChangeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SceneControllerTest, RestartRebuildsTheSameScene) {
