@@ -187,6 +187,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "TurnedAroundOnIdentity", {0, 1, 0, 0}, Quat::Identity(), {0, 0, 0, 0}}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+TEST_F(CheckPointManagerStart, PlacesOnThePointsWorldPoseUnderAMovedParent) {
+    // The points lie under the manager's object; moving and turning it moves them in the world
+    // while their local pose stays at the origin.
+    AddLevel("Level", {.tweak = [](Engine&, CheckPointLevelParts& p) {
+                 p.managerObject->GetTransform().SetPosition({5, 0, 0});
+                 p.managerObject->GetTransform().SetRotation({0, 0.7071f, 0, 0.7071f});
+             }});
+    Load("Level");
+
+    EXPECT_TRUE(Near(Player().GetTransform().Position(), Vec3{5, 0, 0}));
+    EXPECT_TRUE(Near(Player().GetTransform().Rotation(), Quat{0, 0.7071f, 0, 1}.Normalized()));
+}
+
 class CheckPointManagerContact : public testing_support::CheckPointLevelTest {};
 
 TEST_F(CheckPointManagerContact, SavesMovesSliderThenRaisesOnOddPointsOnly) {
