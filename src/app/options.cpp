@@ -20,6 +20,15 @@ double PositiveSeconds(const std::string& flag, const std::string& text) {
     return v;
 }
 
+/// The engine keeps frame and step lengths as floats: a length that rounds to zero or to
+/// infinity there would stall the clock.
+double StepSeconds(const std::string& flag, const std::string& text) {
+    double v = PositiveSeconds(flag, text);
+    float f = static_cast<float>(v);
+    if (f <= 0 || !std::isfinite(f)) throw UsageError(flag + " is out of range: '" + text + "'");
+    return v;
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -47,9 +56,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seconds") {
             o.seconds = PositiveSeconds(arg, value());
         } else if (arg == "--frame-time") {
-            o.frameTime = PositiveSeconds(arg, value());
+            o.frameTime = StepSeconds(arg, value());
         } else if (arg == "--fixed-time") {
-            o.fixedTime = PositiveSeconds(arg, value());
+            o.fixedTime = StepSeconds(arg, value());
         } else if (arg == "--data-dir") {
             o.dataDir = value();
             if (o.dataDir->empty()) throw UsageError("--data-dir needs a folder");

@@ -125,7 +125,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     while (true) {
         engine.Step();
         if (player.QuitRequested()) break;
-        if (engine.GetTime().SinceStart() + frame >= limit - 1e-9) break;
+        if (StartsAtOrAfter(engine.GetTime().SinceStart() + frame, limit)) break;
     }
     // The session ends here: removing the last scene as the engine closes is not part of it.
     log.SetSink(nullptr);

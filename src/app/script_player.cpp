@@ -11,9 +11,13 @@ namespace app {
 using Kind = ScriptCommand::Kind;
 using platform::Vec2;
 
+bool StartsAtOrAfter(double frameStart, double time) {
+    return frameStart >= time - 1e-6 * (1.0 + time);
+}
+
 void ScriptPlayer::OnInput(platform::Engine& engine) {
     const double now = engine.GetTime().SinceStart();
-    while (next_ < script_.commands.size() && script_.commands[next_].time <= now + 1e-6)
+    while (next_ < script_.commands.size() && StartsAtOrAfter(now, script_.commands[next_].time))
         Play(engine, script_.commands[next_++]);
 }
 

@@ -8,6 +8,11 @@
 
 namespace app {
 
+/// Whether a frame starting at `frameStart` starts at or after `time`. The clock sums float
+/// frame lengths, so it drifts from the decimal times a script names by up to a few parts in
+/// ten million of the time: that much counts as reached.
+bool StartsAtOrAfter(double frameStart, double time);
+
 /// Plays an input script into the engine: at the input step of each frame, every command
 /// due by the frame's start time. Input goes to the input layer (added after this player, so
 /// it takes effect in the same frame); calls, clicks and moves of objects act at once.

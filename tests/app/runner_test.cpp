@@ -115,6 +115,18 @@ TEST_F(ScriptedRun, SecondsBoundTheRunAndFramesFollowTheFrameTime) {
     EXPECT_EQ(r.Lines().size(), 1u) << r.out;
 }
 
+TEST_F(ScriptedRun, LongRunsKeepToTheScriptsTimes) {
+    // 0.02 is a hair short as a float: summed over thousands of frames, the clock falls behind.
+    RunResult r =
+        Play("50 click Ghost\n59.99 click Late\n", {"--seconds", "60", "--frame-time", "0.02"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("50.000 ERROR " + game.Path().string() + "/s.txt line 1:"),
+              std::string::npos)
+        << r.out;
+    // The frame at 60 s lies past the end of the run.
+    EXPECT_EQ(r.out.find("'Late'"), std::string::npos) << r.out;
+}
+
 TEST_F(ScriptedRun, PreferencesOutliveTheRun) {
     ASSERT_EQ(Play("0 call Probe LoadProbe Store 5\n0.1 quit\n").status, 0);
     RunResult second = Play("0 quit\n", {"--dump-state"});
@@ -170,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingScript", {"{good}", "--script", "{game}/none.txt"}, "none.txt: cannot be read"},
         BadRun{"UnknownOption", {"--fast"}, "unknown option '--fast'"},
         BadRun{"BadSeconds", {"--seconds", "0"}, "--seconds needs a positive number"},
+        BadRun{"FrameTimeBelowAFloat", {"--frame-time", "1e-50"}, "--frame-time is out of range"},
+        BadRun{"StepTimeBeyondAFloat", {"--fixed-time", "1e39"}, "--fixed-time is out of range"},
         BadRun{"BadDate", {"--date", "2024-13-01"}, "--date needs a real day"},
         BadRun{"TwoFolders", {"{good}", "{good}"}, "only one game folder"}),
     [](const ::testing::TestParamInfo<BadRun>& p) { return std::string(p.param.name); });

@@ -1,11 +1,46 @@
 #include "platform/loading/json_file.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "platform/loading/load_error.h"
 
 namespace platform {
+
+namespace {
+
+/// "line L, column C" of the byte at `at` (0-based).
+std::string PlaceOf(const std::string& text, std::size_t at) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+/// Where the number `token` stands on its own in `text`, or npos.
+std::size_t FindNumber(const std::string& text, const std::string& token) {
+    auto partOfNumber = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' ||
+               c == '"';
+    };
+    for (std::size_t at = text.find(token); at != std::string::npos;
+         at = text.find(token, at + 1)) {
+        std::size_t end = at + token.size();
+        if ((at == 0 || !partOfNumber(text[at - 1])) &&
+            (end == text.size() || !partOfNumber(text[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     try {
@@ -14,26 +49,24 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     } catch (const nlohmann::json::parse_error& e) {
         // Count lines up to the failing byte ourselves: the library's message wording varies.
         std::size_t end = std::min<std::size_t>(e.byte, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         std::string reason = e.what();
         std::size_t colon = reason.rfind(": ");
         if (colon != std::string::npos) reason = reason.substr(colon + 2);
-        throw LoadError(file, "line " + std::to_string(line) + ", column " + std::to_string(column),
-                        "malformed JSON: " + reason);
+        throw LoadError(file, PlaceOf(text, end > 0 ? end - 1 : 0), "malformed JSON: " + reason);
     } catch (const nlohmann::json::exception& e) {
-        // A number too large for any type is reported as out of range, without a place.
+        // A number too large for any type is reported as out of range, without a place: find
+        // the number it quotes.
         std::string reason = e.what();
         std::size_t bracket = reason.find("] ");
         if (bracket != std::string::npos) reason = reason.substr(bracket + 2);
-        throw LoadError(file, "", "malformed JSON: " + reason);
+        std::string where;
+        std::size_t open = reason.find('\'');
+        std::size_t close = reason.rfind('\'');
+        if (open != std::string::npos && close > open + 1) {
+            std::size_t at = FindNumber(text, reason.substr(open + 1, close - open - 1));
+            if (at != std::string::npos) where = PlaceOf(text, at);
+        }
+        throw LoadError(file, where, "malformed JSON: " + reason);
     }
 }
 

@@ -148,7 +148,8 @@ bool ValueReader::ReadNumbers(const nlohmann::json& v, std::size_t minCount, std
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!ReadFloat(v[i], out[i])) {
             path_.Push(i);
-            bool r = Fail("expected a number, not " + JsonKindName(v[i]));
+            bool r = Fail(v[i].is_number() ? std::string("the number is out of range")
+                                           : "expected a number, not " + JsonKindName(v[i]));
             path_.Pop();
             return r;
         }
