@@ -98,8 +98,8 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     log.SetKeep(false);
     log.SetSink([&out](const platform::LogEntry& e) { Print(out, e); });
     log.SetTracing(options.trace);
-    engine.GetTime().SetFrameTime(static_cast<float>(options.frameTime));
-    engine.GetTime().SetPhysicsStepTime(static_cast<float>(options.fixedTime));
+    engine.GetTime().SetFrameTime(options.frameTime);
+    engine.GetTime().SetPhysicsStepTime(options.fixedTime);
     if (options.seed) engine.GetRandom().Seed(*options.seed);
 
     const bool scripted = scriptFile.has_value();

@@ -399,7 +399,7 @@ void Engine::RunPhysicsSteps() {
             Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
         for (EngineExtension* ext : extensionOrder_)
-            ext->OnSimulate(*this, time_.physicsStep_);
+            ext->OnSimulate(*this, time_.PhysicsStepTime());
         time_.inPhysicsStep_ = false;
     }
 }

@@ -137,6 +137,22 @@ TEST_F(Routines, TimedWaitEndsAtTheFirstFrameAtOrPastItsTime) {
     EXPECT_DOUBLE_EQ(resumedAt, 1.0);
 }
 
+TEST_F(Routines, LongWaitsOnShortFramesEndOnTheFrameOfTheirTime) {
+    // 0.02 is a little short as a float; a clock summing floats would miss the frame at 100 s.
+    engine.GetTime().SetFrameTime(0.02);
+    Recorder* r = AddRecorded(engine, log, "R");
+    engine.Step();  // t = 0
+    std::uint64_t resumedIn = 0;
+    auto wait = [&]() -> Routine {
+        co_await WaitSeconds{100.0};
+        resumedIn = engine.GetTime().FrameCount();
+    };
+    r->StartRoutine(wait());
+    engine.RunFrames(5000);  // frame 5001 starts at t = 100
+    EXPECT_EQ(resumedIn, 5001u);
+    EXPECT_NEAR(engine.GetTime().SinceStart(), 100.0, 1e-9);
+}
+
 TEST_F(Routines, StopByHandleEndsOnlyThatRoutine) {
     Recorder* r = AddRecorded(engine, log, "R");
     engine.Step();
