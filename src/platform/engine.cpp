@@ -34,8 +34,7 @@ Engine* Engine::Current() {
 
 template <class F>
 void Engine::Guard(Component& c, const char* hook, F&& f) {
-    // A failing hook is reported and skipped, like a missing reference in the original game:
-    // the rest of the frame goes on.
+    // A failing hook is reported and skipped: one broken component must not stop the frame.
     try {
         f();
     } catch (const std::exception& e) {
