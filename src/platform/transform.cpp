@@ -46,7 +46,8 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 void Transform::NotifyChanged(unsigned what) {
-    if (observer_ != nullptr) observer_->OnTransformChanged(what);
+    if (observer_ != nullptr && (what & ~observerIgnores_) != 0)
+        observer_->OnTransformChanged(what);
     for (SceneObject* child : owner_->Children())
         child->GetTransform().NotifyChanged(what | kPositionChanged);
 }

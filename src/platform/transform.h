@@ -81,7 +81,13 @@ class Transform {
 
     /// One observer per transform (the physics sets it while it tracks the object); null for
     /// none. It is told of writes to this transform and to every transform above it.
-    void SetObserver(TransformObserver* observer) { observer_ = observer; }
+    void SetObserver(TransformObserver* observer) {
+        observer_ = observer;
+        observerIgnores_ = 0;
+    }
+    /// TransformChange bits of this transform's own writes that its observer has no use for,
+    /// and is not told of (the physics has none for the turn of a ball).
+    void SetObserverIgnores(unsigned what) { observerIgnores_ = what; }
     TransformObserver* Observer() const { return observer_; }
     /// Tells the observers of this transform and of every transform below it.
     void NotifyChanged(unsigned what = kAnyChange);
@@ -89,6 +95,7 @@ class Transform {
   private:
     SceneObject* owner_;
     TransformObserver* observer_ = nullptr;
+    unsigned observerIgnores_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
