@@ -21,7 +21,7 @@ inline double Median(std::vector<double>& v) {
 }
 
 template <class F>
-double TimeOnce(F& f) {
+double TimeOnce(F&& f) {
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -68,6 +68,7 @@ struct ObjectEntry final : TransformObserver {
     Vec3 scale = Vec3::One();  // as built
     bool built = false;
     bool queued = false;  // waiting to be brought up to date
+    std::size_t queueSlot = 0;
     bool needsRebuild = false;
     bool movedByCode = false;  // the dynamics world must follow too, not only the contact world
     bool reportedBadPose = false;
@@ -385,6 +386,7 @@ ObjectEntry& PhysicsWorld::Impl::EntryFor(SceneObject& o) {
 void PhysicsWorld::Impl::Queue(ObjectEntry& e) {
     if (e.queued) return;
     e.queued = true;
+    e.queueSlot = queue.size();
     queue.push_back(&e);
 }
 
@@ -397,7 +399,8 @@ void PhysicsWorld::Impl::Moved(ObjectEntry& e) {
 void PhysicsWorld::Impl::Forget(ObjectEntry& e) {
     Teardown(e);
     e.object->GetTransform().SetObserver(nullptr);
-    if (e.queued) std::erase(queue, &e);
+    // Emptied rather than erased: a whole scene leaving must not cost a pass over the queue each.
+    if (e.queued) queue[e.queueSlot] = nullptr;
     objects.erase(e.object);
 }
 
@@ -613,8 +616,9 @@ void PhysicsWorld::Impl::Sync(ObjectEntry& e) {
 
 void PhysicsWorld::Impl::SyncQueued() {
     // Sync writes no transforms, so the queue does not grow while it runs.
-    updatedObjects += queue.size();
     for (ObjectEntry* e : queue) {
+        if (e == nullptr) continue;
+        ++updatedObjects;
         e->queued = false;
         Sync(*e);
     }
