@@ -14,7 +14,7 @@
 #include "platform/engine.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/json_file.h"
-#include "platform/physics/physics_world.h"
+#include "platform/services.h"
 
 using namespace platform;
 
@@ -70,7 +70,7 @@ void LoadVsParse(benchmark::State& state) {
     const std::string text = SceneText(static_cast<int>(state.range(0)));
     const std::shared_ptr<GameData> game = GameData::Empty();
     Engine engine;
-    InstallPhysics(engine);
+    InstallStandardServices(engine);
     std::vector<SceneObject*> roots;
     auto load = [&] {
         Engine::ConstructionScope scope(engine);
@@ -106,7 +106,7 @@ void LoadParts(benchmark::State& state) {
     const std::shared_ptr<GameData> game = GameData::Empty();
     const nlohmann::json doc = ParseJsonText(text, "games/bench/scenes/Bench.json");
     Engine engine;
-    InstallPhysics(engine);
+    InstallStandardServices(engine);
     double parse = 0, parseKeep = 0, build = 0, hooks = 0;
     for (auto _ : state) {
         parse +=

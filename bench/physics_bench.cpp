@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 using namespace platform;
 
@@ -56,7 +57,8 @@ struct Level {
     Level(int coinCount, bool withPlayer, Turning turning = Turning::None) {
         engine.GetTime().SetFrameTime(kStep);
         engine.GetTime().SetPhysicsStepTime(kStep);
-        world = &InstallPhysics(engine);
+        InstallStandardServices(engine);
+        world = PhysicsWorld::Of(engine);
         side = SideOf(coinCount);
         rowLength = static_cast<float>(side) * kSpacing;
 
