@@ -20,23 +20,26 @@ inline double Median(std::vector<double>& v) {
     return *mid;
 }
 
+/// Seconds for one call of `f`, from `times` calls in a row (a clock read costs about as much
+/// as the shortest things measured here).
 template <class F>
-double TimeOnce(F&& f) {
+double TimeOnce(F&& f, int times = 1) {
     const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < times; ++i)
+        f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
 }
 
-/// Each iteration runs `baseline` once and `subject` once; the iteration's time is the
-/// subject's. Reports `ratioName` (subject over baseline) and the baseline's time in
-/// microseconds. Register with UseManualTime().
+/// Each iteration runs `baseline` and then `subject`, `times` times each; the iteration's time
+/// is the subject's per call. Reports `ratioName` (subject over baseline) and both times per
+/// call in microseconds. Register with UseManualTime().
 template <class Subject, class Baseline>
 void Compare(benchmark::State& state, const std::string& ratioName, Subject&& subject,
-             Baseline&& baseline) {
+             Baseline&& baseline, int times = 1) {
     std::vector<double> subjectTimes, baselineTimes;
     for (auto _ : state) {
-        baselineTimes.push_back(TimeOnce(baseline));
-        const double t = TimeOnce(subject);
+        baselineTimes.push_back(TimeOnce(baseline, times));
+        const double t = TimeOnce(subject, times);
         subjectTimes.push_back(t);
         state.SetIterationTime(t);
     }
