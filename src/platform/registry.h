@@ -14,6 +14,7 @@
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/designer_event.h"
+#include "platform/input/key.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
@@ -62,6 +63,8 @@ class FieldReader {
     virtual bool ReadList(const nlohmann::json& v, std::size_t& count) = 0;
     virtual void PushIndex(std::size_t index) = 0;
     virtual void Pop() = 0;
+    /// Reports a value that has the right JSON kind but means nothing here; returns false.
+    virtual bool Fail(const std::string& what) = 0;
 };
 
 template <class T, class Enable = void>
@@ -129,6 +132,22 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
         int raw = 0;
         if (!r.Read(v, raw)) return false;
         out = static_cast<T>(raw);
+        return true;
+    }
+};
+
+/// A key field is written by the key's name ("Mouse0", "Space", "E"), as the input script
+/// names keys; a name that is no key is a load error.
+template <>
+struct FieldTraits<Key> {
+    static bool Read(FieldReader& r, const nlohmann::json& v, Key& out) {
+        std::string name;
+        if (!r.Read(v, name)) return false;
+        std::optional<Key> key = KeyFromName(name);
+        if (!key)
+            return r.Fail("\"" + name +
+                          "\" is no key name (A..Z, 0..9, Space, Escape, Mouse0, Mouse1)");
+        out = *key;
         return true;
     }
 };
