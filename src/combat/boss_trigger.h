@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
@@ -14,7 +15,7 @@
 /// health bar and the player's gun (the object tagged "PlayerWeapon") hidden and the gates
 /// open; then it shows all three and closes the gates. When the boss's health reports its
 /// death it opens the gates, hides the gun and removes the boss, the bar and itself.
-class BossTrigger : public platform::Component {
+class BossTrigger : public platform::Component, public platform::ContactReceiver {
   public:
     static constexpr const char* kGunTag = "PlayerWeapon";
 

@@ -6,13 +6,14 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/registry.h"
 
 /// A shot that flies straight on at `speed` in the direction it was aimed, through everything
 /// that lacks its tag. At its first contact with a collider tagged `CollideTag` whose object
 /// carries the kit's health it deals `damage` there, leaves its hit effect and removes itself;
 /// otherwise it removes itself after 5 seconds.
-class Projectile : public platform::Component {
+class Projectile : public platform::Component, public platform::ContactReceiver {
   public:
     std::string CollideTag;
     platform::PrefabRef VFXPrefab;

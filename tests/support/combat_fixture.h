@@ -16,7 +16,7 @@ namespace testing_support {
 /// installed, and templates for shots and hit effects made in code.
 class CombatTest : public PhysicsTest {
   protected:
-    CombatTest() { input = &engine.AddExtension(std::make_unique<platform::Input>()); }
+    CombatTest() : input(engine.Extension<platform::Input>()) {}
 
     /// A hit effect that lasts `killTimer` seconds and plays the clip "Hit".
     platform::PrefabRef HitEffect(float killTimer = 0.1f) {
