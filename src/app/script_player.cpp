@@ -3,7 +3,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/input/input.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/ui/button.h"
 
 namespace app {

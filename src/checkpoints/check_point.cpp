@@ -1,5 +1,7 @@
 #include "checkpoints/check_point.h"
 
+#include "platform/registration.h"
+
 #include "checkpoints/check_point_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/scene_object.h"

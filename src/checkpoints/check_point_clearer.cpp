@@ -1,5 +1,7 @@
 #include "checkpoints/check_point_clearer.h"
 
+#include "platform/registration.h"
+
 #include "checkpoints/check_point_manager.h"
 #include "platform/engine.h"
 

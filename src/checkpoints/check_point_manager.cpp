@@ -1,5 +1,7 @@
 #include "checkpoints/check_point_manager.h"
 
+#include "platform/registration.h"
+
 #include <algorithm>
 
 #include "platform/engine.h"

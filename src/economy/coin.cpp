@@ -1,5 +1,7 @@
 #include "economy/coin.h"
 
+#include "platform/registration.h"
+
 #include "economy/currency_gold.h"
 #include "platform/engine.h"
 

@@ -1,5 +1,7 @@
 #include "economy/text_money.h"
 
+#include "platform/registration.h"
+
 #include <string>
 
 #include "economy/currency_gold.h"

@@ -1,5 +1,7 @@
 #include "level/damage_dealing_collider.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"

@@ -1,5 +1,7 @@
 #include "level/effector_up.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 

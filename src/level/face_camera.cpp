@@ -1,5 +1,7 @@
 #include "level/face_camera.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void FaceCamera::OnPhysicsStep() {

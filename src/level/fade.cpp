@@ -1,5 +1,7 @@
 #include "level/fade.h"
 
+#include "platform/registration.h"
+
 #include <algorithm>
 
 #include "platform/engine.h"

@@ -1,5 +1,7 @@
 #include "level/fast_menu.h"
 
+#include "platform/registration.h"
+
 #include "platform/kit/health.h"
 
 void FastMenu::OnCreate() {

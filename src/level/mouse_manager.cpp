@@ -1,5 +1,7 @@
 #include "level/mouse_manager.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void MouseManager::HideMouseLocked() {

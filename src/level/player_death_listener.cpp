@@ -1,5 +1,7 @@
 #include "level/player_death_listener.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void PlayerDeathListener::OnCreate() {

@@ -1,5 +1,7 @@
 #include "level/rainbow_text.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void RainbowText::OnCreate() {

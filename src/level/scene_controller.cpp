@@ -1,5 +1,7 @@
 #include "level/scene_controller.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void SceneController::OnFirstFrame() {

@@ -1,5 +1,7 @@
 #include "level/target_fps.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 void TargetFPS::OnFirstFrame() {

@@ -1,5 +1,7 @@
 #include "speedrun/s_timer_creator.h"
 
+#include "platform/registration.h"
+
 #include <optional>
 
 #include "platform/engine.h"

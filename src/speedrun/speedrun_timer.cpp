@@ -1,5 +1,7 @@
 #include "speedrun/speedrun_timer.h"
 
+#include "platform/registration.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>

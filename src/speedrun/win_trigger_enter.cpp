@@ -1,5 +1,7 @@
 #include "speedrun/win_trigger_enter.h"
 
+#include "platform/registration.h"
+
 #include "economy/coin_manager.h"
 #include "platform/engine.h"
 

@@ -2,6 +2,7 @@
 
 #include "level/fast_menu.h"
 #include "level/player_death_listener.h"
+#include "platform/registration.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

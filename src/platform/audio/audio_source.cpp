@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

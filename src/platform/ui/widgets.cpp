@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
