@@ -1,9 +1,8 @@
 #include "checkpoints/check_point_able_object.h"
 
-#include "platform/registration.h"
-
 #include "checkpoints/check_point_manager.h"
 #include "platform/math.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace CheckPointSystem {

@@ -1,9 +1,8 @@
 #include "checkpoints/check_point_clearer.h"
 
-#include "platform/registration.h"
-
 #include "checkpoints/check_point_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void CheckPointClearer::OnFirstFrame() {
     if (_onStart) ClearCheckPointData();

@@ -1,9 +1,8 @@
 #include "economy/coin.h"
 
-#include "platform/registration.h"
-
 #include "economy/currency_gold.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void Coin::OnCreate() {
     FindCollectSound();

@@ -1,8 +1,7 @@
 #include "economy/coin_manager.h"
 
-#include "platform/registration.h"
-
 #include <string>
+#include "platform/registration.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "level/damage_dealing_collider.h"
 
-#include "platform/registration.h"
-
 #include "platform/engine.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 
 void DamageDealingCollider::OnPhysicsStep() {
     _timer += GetEngine().GetTime().PhysicsStepTime();

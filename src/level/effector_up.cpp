@@ -1,9 +1,8 @@
 #include "level/effector_up.h"
 
-#include "platform/registration.h"
-
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 
 void EffectorUp::OnFirstFrame() {
     platform::SceneObject* player = GetEngine().FindWithTag("Player");

@@ -1,8 +1,7 @@
 #include "level/fade.h"
 
-#include "platform/registration.h"
-
 #include <algorithm>
+#include "platform/registration.h"
 
 #include "platform/engine.h"
 

@@ -1,8 +1,7 @@
 #include "level/fast_menu.h"
 
-#include "platform/registration.h"
-
 #include "platform/kit/health.h"
+#include "platform/registration.h"
 
 void FastMenu::OnCreate() {
     GetEngine().KeepAcrossLoads(&Object());

@@ -1,8 +1,7 @@
 #include "level/rainbow_text.h"
 
-#include "platform/registration.h"
-
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void RainbowText::OnCreate() {
     _textLabel = Object().GetComponent<platform::TextLabel>();

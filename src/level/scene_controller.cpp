@@ -1,8 +1,7 @@
 #include "level/scene_controller.h"
 
-#include "platform/registration.h"
-
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void SceneController::OnFirstFrame() {
     OnSceneStarted.Raise();

@@ -1,8 +1,7 @@
 #include "level/ventilation_flight.h"
 
-#include "platform/registration.h"
-
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 void VentilationFlight::OnContactBegin(platform::Collider& other) {

@@ -1,8 +1,7 @@
 #include "speedrun/s_timer_creator.h"
 
-#include "platform/registration.h"
-
 #include <optional>
+#include "platform/registration.h"
 
 #include "platform/engine.h"
 #include "speedrun/speedrun_timer.h"

@@ -1,10 +1,9 @@
 #include "speedrun/speedrun_timer.h"
 
-#include "platform/registration.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include "platform/registration.h"
 
 #include "level/player_death_listener.h"
 #include "speedrun/run_time.h"

@@ -1,9 +1,8 @@
 #include "speedrun/win_trigger_enter.h"
 
-#include "platform/registration.h"
-
 #include "economy/coin_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void WinTriggerEnter::OnContactBegin(platform::Collider& other) {
     if (other.Object().Tag() != "Player") return;
