@@ -61,7 +61,7 @@ const TypeInfo* Registry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::string Registry::NameOf(const Component& c) const {
+std::string Registry::NameOf(const Lifetime& c) const {
     if (const TypeInfo* info = Find(std::type_index(typeid(c)))) return info->name;
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);

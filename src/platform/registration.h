@@ -237,8 +237,8 @@ class Registry {
 
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* Find(std::type_index type) const;
-    /// The registered name of a component's type, or its C++ name.
-    std::string NameOf(const Component& c) const;
+    /// The registered name of a component's or asset's type, or its C++ name.
+    std::string NameOf(const Lifetime& c) const;
     /// Names the designer events of a newly added component.
     void Bind(Component& c) const;
     /// Adds the companions of `c`'s type that its object lacks. Called by the engine when a

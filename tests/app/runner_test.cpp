@@ -97,9 +97,9 @@ TEST_F(ScriptedRun, CommandsActAtTheFirstFrameFromTheirTime) {
     EXPECT_NE(r.out.find("0.017 TRACE event Canvas/Go Button.onClick\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("0.300 TRACE event Probe LoadProbe.onPoke\n"), std::string::npos) << r.out;
-    EXPECT_NE(
-        r.out.find(" ERROR " + game.Path().string() + "/s.txt line 5: there is no object 'Ghost'"),
-        std::string::npos)
+    EXPECT_NE(r.out.find(" TRACE runner " + game.Path().string() +
+                         "/s.txt line 5: there is no object 'Ghost'"),
+              std::string::npos)
         << r.out;
     ASSERT_FALSE(lines.empty());
     nlohmann::json state = StateOf(lines.back());  // the dump; no --dump-state given
@@ -120,7 +120,7 @@ TEST_F(ScriptedRun, LongRunsKeepToTheScriptsTimes) {
     RunResult r =
         Play("50 click Ghost\n59.99 click Late\n", {"--seconds", "60", "--frame-time", "0.02"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("50.000 ERROR " + game.Path().string() + "/s.txt line 1:"),
+    EXPECT_NE(r.out.find("50.000 TRACE runner " + game.Path().string() + "/s.txt line 1:"),
               std::string::npos)
         << r.out;
     // The frame at 60 s lies past the end of the run.

@@ -19,7 +19,9 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("mass", &RigidBody::mass)
-        .Field("keepRotation", &RigidBody::keepRotation);
+        .Field("keepRotation", &RigidBody::keepRotation)
+        .Observe("velocity", [](const RigidBody& b) { return b.Velocity(); })
+        .Observe("isKinematic", [](const RigidBody& b) { return b.IsKinematic(); });
 }
 
 }  // namespace platform
