@@ -16,6 +16,7 @@
 
 namespace {
 
+using testing_support::ComponentOf;
 using testing_support::Object;
 using testing_support::RunGame;
 using testing_support::RunResult;
@@ -137,6 +138,15 @@ TEST_F(DemoRun, RestartPutsThePlayerOnTheCheckpointWithCollectedCoinsStillHidden
                     (*checkpoint)["position"][i].get<double>(), 1e-3)
             << "axis " << i;
     EXPECT_FALSE(Active(state, "Canvas/YouDied"));
+    // What the player sees: the money display and the checkpoint progress of the new level.
+    const nlohmann::json* money = ComponentOf(state, "Canvas/Money", "TextLabel");
+    const nlohmann::json* progress = ComponentOf(state, "Canvas/Progress", "Slider");
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ((*money)["text"], ":2");
+    EXPECT_EQ(*progress,
+              nlohmann::json::parse(
+                  R"({"type": "Slider", "enabled": true, "min": 0, "max": 3, "value": 1})"));
 
     // The first keeper survived the reload with its coins: the two collected stay hidden.
     EXPECT_FALSE(Active(state, "OGCoins/Coin1"));
