@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/loading/game_data.h"
@@ -108,7 +109,8 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         std::make_unique<platform::Screen>(data->Info().screenWidth, data->Info().screenHeight));
     engine.AddExtension(
         std::make_unique<platform::Calendar>(options.date ? *options.date : Today()));
-    engine.AddExtension(std::make_unique<platform::AdNetwork>(log));
+    engine.AddExtension(std::make_unique<platform::AdNetwork>(log, data->Info().adsAppKey));
+    engine.AddExtension(std::make_unique<platform::DataFolder>(dataDir));
     // The player goes before the input layer: what it feeds is read in the same frame.
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
         std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
