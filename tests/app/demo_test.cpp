@@ -113,10 +113,10 @@ TEST_F(DemoRun, PlaysFromTheMenuThroughTheLevelAndBackWithNothingWrong) {
         std::snprintf(line, sizeof line, "%.3f %s", time, text);
         return std::string(line);
     };
-    EXPECT_EQ(complaints, (std::vector<std::string>{at(menu, kNoSaveFile), at(level, kNoSaveFile),
-                                                    at(Restart(), kNoSaveFile),
-                                                    at(Restart(), kSecondKeeperRemoved),
-                                                    at(back, kNoSaveFile)}))
+    EXPECT_EQ(complaints,
+              (std::vector<std::string>{
+                  at(menu, kNoSaveFile), at(level, kNoSaveFile), at(Restart(), kNoSaveFile),
+                  at(Restart(), kSecondKeeperRemoved), at(back, kNoSaveFile)}))
         << Run().out;
 
     ASSERT_FALSE(Run().Lines().empty());
