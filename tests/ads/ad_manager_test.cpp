@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 class AdManagerLevel : public testing_support::CheckPointLevelTest {
   protected:
     AdManagerLevel() {
-        ads = &engine.AddExtension(std::make_unique<platform::AdNetwork>(engine.GetLog(), "key"));
+        ads = engine.Extension<platform::AdNetwork>();
         AddLevel("Level", {.checkPoints = 6, .tweak = [](platform::Engine& e, auto&) {
                                auto* manager = e.CreateObject("Ads")->AddComponent<AdManager>();
                                manager->_showBannerOnStart = false;

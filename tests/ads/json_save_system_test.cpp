@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/services.h"
 #include "support/ads_fixture.h"
 
 namespace {
@@ -114,7 +115,9 @@ TEST(JsonSaveSystemPath, FollowsTheDataFolderOfEachRun) {
     testing_support::TempFolder first, second;
     for (const auto* folder : {&first, &second}) {
         platform::Engine engine;
-        engine.AddExtension(std::make_unique<platform::DataFolder>(folder->Path()));
+        platform::ServiceSettings services;
+        services.dataFolder = folder->Path();
+        platform::InstallStandardServices(engine, services);
         JsonSaveSystem::SaveData(PlayerData{folder == &first});
     }
     EXPECT_EQ(ReadText(first.Path() / "save.json"), JsonSaveSystem::ToJson(PlayerData{true}));

@@ -13,14 +13,25 @@ namespace testing_support {
 
 /// An engine with the simulated ad network and a fresh data folder, as the runner installs
 /// them.
-class AdsTest : public EngineTest {
+/// The data folder comes first, so that the engine's services can be given its path.
+struct DataFolderHolder {
+    TempFolder data;
+};
+
+class AdsTest : private DataFolderHolder, public EngineTest {
   protected:
     static constexpr const char* kAppKey = "00112233445566778899aabbccddeeff0011223344556677";
 
-    AdsTest() {
-        ads = &engine.AddExtension(
-            std::make_unique<platform::AdNetwork>(engine.GetLog(), std::string(kAppKey)));
-        folder = &engine.AddExtension(std::make_unique<platform::DataFolder>(data.Path()));
+    AdsTest() : EngineTest(Services(data)) {
+        ads = engine.Extension<platform::AdNetwork>();
+        folder = engine.Extension<platform::DataFolder>();
+    }
+    static platform::ServiceSettings Services(const TempFolder& folder) {
+        platform::ServiceSettings s;
+        s.adsAppKey = kAppKey;
+        s.dataFolder = folder.Path();
+        s.physics = false;
+        return s;
     }
 
     /// The network calls made since the last ClearCalls.
@@ -28,7 +39,7 @@ class AdsTest : public EngineTest {
     std::vector<std::string> Warnings() const { return Texts(platform::LogLevel::Warning); }
     std::filesystem::path SaveFile() const { return data.Path() / "save.json"; }
 
-    TempFolder data;
+    using DataFolderHolder::data;
     platform::AdNetwork* ads = nullptr;
     platform::DataFolder* folder = nullptr;
 };

@@ -74,7 +74,7 @@ bool AdNetwork::ReportRewardedFinished(bool watched) {
     return completion(watched);
 }
 
-void AdNetwork::OnInput(Engine& engine) {
+void AdNetwork::RunPhase(Engine& engine, FramePhase) {
     if (startUps_.empty()) return;
     const std::uint64_t now = engine.GetTime().FrameCount();
     // Taken out first: a listener may start the network again.

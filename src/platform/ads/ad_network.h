@@ -90,8 +90,9 @@ class AdNetwork : public EngineExtension {
     const std::vector<std::string>& Calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
 
-    /// Delivers start-up ends due by this frame.
-    void OnInput(Engine& engine) override;
+    /// Delivers, in the input phase, the start-up ends due by this frame.
+    PhaseSet Phases() const override { return PhaseBit(FramePhase::Input); }
+    void RunPhase(Engine& engine, FramePhase phase) override;
 
   private:
     struct StartUp {
