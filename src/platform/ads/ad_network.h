@@ -35,7 +35,8 @@ class IAdsInitializationListener {
 class RewardedCompletion {
   public:
     RewardedCompletion() = default;
-    /// `owner` is the component (or object) whose code `fn` runs.
+    /// `owner` is the component (or object) whose code `fn` runs; without one it is never
+    /// called.
     RewardedCompletion(const Lifetime* owner, std::function<void(bool)> fn);
 
     /// Calls the action unless its owner is gone; returns whether it was called.
