@@ -127,6 +127,8 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     services.screenWidth = data->Info().screenWidth;
     services.screenHeight = data->Info().screenHeight;
     services.today = options.date ? *options.date : Today();
+    services.adsAppKey = data->Info().adsAppKey;
+    services.dataFolder = dataDir;
     platform::InstallStandardServices(engine, services);
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
         std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }, data.get()));

@@ -236,6 +236,20 @@ TEST_F(GameDataTest, ListenersPassAssetsByName) {
     EXPECT_EQ(Get<LoadProbe>("P")->calls, (std::vector<std::string>{"Choose Walk", "Choose null"}));
 }
 
+TEST(GameDataInfo, TakesTheAdsAppKeyFromTheGameFileOrAPlaceholder) {
+    testing_support::TempFolder folder;
+    const std::string key = "00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff";
+    folder.WriteAll(
+        {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" + key + R"("})"},
+         {"scenes/Main.json", R"({"objects": []})"}});
+    EXPECT_EQ(GameData::Load(folder.Path())->Info().adsAppKey, key);
+
+    folder.Write("game.json", kGame);
+    const std::string placeholder = GameData::Load(folder.Path())->Info().adsAppKey;
+    EXPECT_EQ(placeholder.size(), 48u);
+    EXPECT_NE(placeholder, key);
+}
+
 TEST(GameDataCheck, BuildsEverythingOnceWithoutRunningAHook) {
     testing_support::TempFolder folder;
     folder.WriteAll(
@@ -309,6 +323,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Main.json",
                 "objects[0].scale[1]: the number is out of range"},
         BadCase{"GameNameMissing", {{"game.json", R"({"scenes": ["Main"]})"}}, "game.json", "name"},
+        BadCase{"AdsAppKeyInCapitals",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(48, 'A') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyOneDigitShort",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(47, 'a') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyNotAString",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": 12})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
         BadCase{"SceneFileMissing",
                 {{"game.json", R"({"name": "T", "scenes": ["Main", "Other"]})"},
                  {"scenes/Main.json", Scene("")}},
