@@ -40,6 +40,7 @@ void Boss::Reflect(platform::TypeBuilder<Boss>& t) {
         .Field("initialState", &Boss::initialState)
         .Field("agent", &Boss::agent)
         .Field("animator", &Boss::animator)
+        .Method("ChangeState", &Boss::ChangeState)
         .Note("heading:initialState", "Initial State")
         .Note("heading:agent", "Components")
         .Note("tooltip:animator", "Animation");

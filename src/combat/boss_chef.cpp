@@ -1,8 +1,15 @@
 #include "combat/boss_chef.h"
 
+#include <array>
 #include <optional>
 
 #include "platform/engine.h"
+#include "platform/physics/rigid_body.h"
+
+std::span<const std::string_view> platform::EnumNames<BossChef::State>::List() {
+    static constexpr std::array<std::string_view, 3> names = {"Start", "Attack", "Walk"};
+    return names;
+}
 
 void BossChef::OnCreate() {
     _animator = Object().GetComponent<platform::AnimationController>();
@@ -141,8 +148,8 @@ void BossChef::Reflect(platform::TypeBuilder<BossChef>& t) {
         .Field("_walkTime", &BossChef::_walkTime)
         .Field("_currentState", &BossChef::_currentState)
         .Note("heading:_projectile", "Settings")
-        .Note("requires", "RigidBody")
-        .Note("requires", "AnimationController");
+        .Requires<platform::RigidBody>()
+        .Requires<platform::AnimationController>();
 }
 
 GAME_REGISTER_TYPE(BossChef)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/animation/animation_controller.h"
 #include "platform/asset.h"
@@ -61,4 +63,10 @@ class BossChef : public platform::Component {
     platform::Ref<platform::SceneObject> _player;
     platform::Ref<platform::NavAgent> _agent;
     std::uint8_t _reported = 0;
+};
+
+/// Scene data names the chef's state ("Walk") or gives its number.
+template <>
+struct platform::EnumNames<BossChef::State> {
+    static std::span<const std::string_view> List();
 };

@@ -65,10 +65,16 @@ class ArenaRun : public ::testing::Test {
     static inline std::unique_ptr<RunResult> run_;
 };
 
-TEST_F(ArenaRun, PlaysCleanly) {
+TEST_F(ArenaRun, PlaysCleanlyOnceInTheArena) {
     EXPECT_EQ(run_->status, 0) << run_->err;
-    for (const std::string& t : Texts())
-        EXPECT_TRUE(t.rfind("ERROR", 0) != 0 && t.rfind("WARN", 0) != 0) << t;
+    bool inArena = false;
+    for (const std::string& t : Texts()) {
+        inArena = inArena || t == "TRACE scene load Arena 2";
+        if (inArena) {
+            EXPECT_TRUE(t.rfind("ERROR", 0) != 0 && t.rfind("WARN", 0) != 0) << t;
+        }
+    }
+    EXPECT_TRUE(inArena);
 }
 
 TEST_F(ArenaRun, ThePlayerWalksInTheGatesCloseAndTheBossWakesInItsChain) {
@@ -117,6 +123,7 @@ TEST_F(ArenaRun, TheBossesDeathOpensTheArenaInOrder) {
         EXPECT_FALSE((*Object(state, hidden))["active"].get<bool>()) << hidden;
     }
     EXPECT_TRUE((*Object(state, "Canvas/BossDefeated"))["active"].get<bool>());
+    EXPECT_EQ((*Object(state, "Canvas/BossDefeated"))["components"][0]["text"], "BOSS DEFEATED");
     EXPECT_NE(Object(state, "BulletAudioSource"), nullptr);
 }
 

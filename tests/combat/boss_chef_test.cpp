@@ -153,11 +153,16 @@ TEST_F(BossChefTest, NoWalkAndNoPauseBetweenShotsGiveAOneStepWalkAndAShotEverySt
     EXPECT_GE(shots, 10);
 }
 
-TEST_F(BossChefTest, AChefMissingItsPiecesSaysSoOnceForEachAndKeepsItsTimeline) {
+TEST_F(BossChefTest, AChefGetsItsBodyAndAnimatorAndSaysOnceOfEachOtherMissingPiece) {
     engine.Destroy(player);
     BossChef* chef = MakeChef(false);
     chef->_walkTime = 0.1f;
     chef->_attackTime = 0.5f;
+    // Its companions come with it.
+    EXPECT_NE(chef->Object().GetComponent<platform::RigidBody>(), nullptr);
+    EXPECT_NE(chef->Object().GetComponent<platform::AnimationController>(), nullptr);
+    // One removed later reads as missing.
+    engine.Destroy(chef->Object().GetComponent<platform::AnimationController>());
     for (int i = 0; i < 400; ++i)
         engine.Step();
     const std::vector<std::string> errors = Errors();

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Registered{"Boss",
                    false,
                    {"player", "initialState", "agent", "animator"},
-                   {},
+                   {"ChangeState"},
                    {"stateMachine", "stateTimer"}},
         Registered{"BossWalkState", true, {"duration", "nextState", "walkAnimationName"}, {}, {}},
         Registered{"BossAttackState",

@@ -237,8 +237,8 @@ TEST_F(PlayerWeaponFile, TheAttackKeyIsNamedAsTheInputScriptNamesKeys) {
     EXPECT_EQ(gun->enemyTag, "Boss");
 }
 
-TEST_F(PlayerWeaponFile, AKeyNameThatIsNoKeyOrANumberIsALoadError) {
-    for (const char* bad : {R"("Jump")", "3"}) {
+TEST_F(PlayerWeaponFile, AKeyNameThatIsNoKeyOrANumberPastTheLastKeyIsALoadError) {
+    for (const char* bad : {R"("Jump")", "40", "true"}) {
         try {
             Load(std::string(R"({"type": "PlayerWeapon", "attackKey": )") + bad + "}");
             FAIL() << bad << " loaded";
