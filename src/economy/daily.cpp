@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 
-std::array<Daily::Day, 7> Daily::Days() {
+std::array<Daily::DayFields, 7> Daily::Days() {
     return {{
         {Day_1, сlaim1, image1, slider1, CountReward1, "Day_1"},
         {Day_2, сlaim2, image2, slider2, CountReward2, "Day_2"},
@@ -21,15 +21,15 @@ std::array<Daily::Day, 7> Daily::Days() {
 
 void Daily::OnFirstFrame() {
     platform::Preferences& prefs = GetEngine().Prefs();
-    std::array<Day, 7> days = Days();
-    for (Day& day : days)
+    std::array<DayFields, 7> days = Days();
+    for (DayFields& day : days)
         day.state = prefs.GetInt(day.key, day.state);
     LastDate = prefs.GetInt("LastDate", LastDate);
     int today = 0;
     if (!Today(today)) return;
     // Only the day of the month counts, never month or year.
     if (LastDate != today) {
-        for (Day& day : days)
+        for (DayFields& day : days)
             if (day.state == 0) {
                 day.state = 1;
                 break;
@@ -40,7 +40,7 @@ void Daily::OnFirstFrame() {
 
 void Daily::Reward() {
     int number = 0;
-    for (Day& day : Days()) {
+    for (DayFields& day : Days()) {
         ++number;
         if (day.state < 0 || day.state > 2) continue;
         const std::string which = "day " + std::to_string(number);
@@ -69,7 +69,7 @@ void Daily::Claim(int number) {
     platform::Preferences& prefs = GetEngine().Prefs();
     LastDate = today;
     prefs.SetInt("LastDate", today);
-    Day day = Days()[static_cast<std::size_t>(number - 1)];
+    DayFields day = Days()[static_cast<std::size_t>(number - 1)];
     day.state = 2;
     prefs.SetInt(day.key, 2);
     CurrencyGold::AddMoney(day.reward);

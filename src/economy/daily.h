@@ -81,17 +81,19 @@ class Daily : public platform::Component {
 
     static void Reflect(platform::TypeBuilder<Daily>& t);
 
-  private:
-    /// One day's fields, so that the seven are walked alike.
-    struct Day {
+    /// One day's fields, by reference, so that the seven are walked alike.
+    struct DayFields {
         int& state;
         platform::Ref<platform::Button>& claim;
         platform::Ref<platform::Image>& image;
         platform::Ref<platform::Slider>& slider;
         int& reward;
-        const char* key;
+        const char* key;  // where its claimed state is stored
     };
-    std::array<Day, 7> Days();
+    /// Day 1 first.
+    std::array<DayFields, 7> Days();
+
+  private:
     void Claim(int day);
     /// Today's day of the month, or nothing (with an error) when the engine has no calendar.
     bool Today(int& day) const;
