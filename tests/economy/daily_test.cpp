@@ -9,7 +9,10 @@
 
 #include "economy/currency_gold.h"
 #include "platform/calendar.h"
+#include "platform/loading/game_data.h"
+#include "platform/loading/load_error.h"
 #include "support/economy_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using testing_support::WalletTest;
@@ -237,4 +240,39 @@ TEST_F(DailyTest, MissingWidgetsAreSkippedQuietly) {
     EXPECT_EQ(CurrencyGold::Amount(), 10);
     EXPECT_FALSE(DayObject(1)->ActiveSelf());
     EXPECT_TRUE(engine.GetLog().Entries().empty());
+}
+
+// The claim buttons' keys begin with the Cyrillic "с" (U+0441); the Latin spelling is a
+// different, unknown field.
+TEST(DailyScene, ClaimKeysAreReadWithTheirCyrillicFirstLetterOnly) {
+    auto scene = [](const std::string& key) {
+        return R"({"objects": [{"name": "Daily", "components": [
+            {"type": "Daily", ")" +
+               key + R"(": "claimButton"},
+            {"type": "Button", "id": "claimButton"}]}]})";
+    };
+    testing_support::TempFolder good, bad;
+    good.WriteAll({{"game.json", R"({"name": "T", "scenes": ["Main"]})"},
+                   {"scenes/Main.json", scene("сlaim1")}});
+    bad.WriteAll({{"game.json", R"({"name": "T", "scenes": ["Main"]})"},
+                  {"scenes/Main.json", scene("claim1")}});
+
+    Engine engine;
+    auto data = GameData::Load(good.Path());
+    data->Check(engine);
+    data->AddScenesTo(engine);
+    engine.AddExtension(std::make_unique<Calendar>());
+    engine.RequestLoad(0);
+    engine.Step();
+    SceneObject* panel = engine.FindByPath("Daily");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetComponent<Daily>()->сlaim1.Get(), panel->GetComponent<Button>());
+
+    try {
+        Engine checker;
+        GameData::Load(bad.Path())->Check(checker);
+        ADD_FAILURE() << "a Latin \"claim1\" was accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("claim1"), std::string::npos) << e.what();
+    }
 }
