@@ -42,7 +42,7 @@ const DayView kClaimed{"get", false, false, 1};
 /// day's claim, a picture and a bar), day n paying 10 * n coins, on a calendar set by the test.
 class DailyTest : public WalletTest {
   protected:
-    Calendar& calendar = engine.AddExtension(std::make_unique<Calendar>(Date{2026, 12, 15}));
+    Calendar& calendar = *engine.Extension<Calendar>();
     /// The scene's values of the seven states and of LastDate.
     std::array<int, 7> sceneStates{};
     int sceneLastDate = 0;

@@ -36,7 +36,7 @@ class ShopTest : public WalletTest {
     using Skin = ShopSkin;
     using Options = ShopOptions;
 
-    platform::Input& input = engine.AddExtension(std::make_unique<platform::Input>());
+    platform::Input& input = *engine.Extension<platform::Input>();
 
     void AddShopScene(const std::string& name, std::vector<Skin> skins, Options options = {}) {
         AddScene(name,
