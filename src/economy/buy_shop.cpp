@@ -81,7 +81,7 @@ void BuyShop::OnFrame() {
 }
 
 void BuyShop::Skip(const std::string& what) const {
-    GetEngine().GetLog().Trace("skip", Describe() + ": " + what);
+    GetEngine().GetLog().Trace("note", Describe() + ": " + what);
 }
 
 void BuyShop::Item::Reflect(platform::TypeBuilder<Item>& t) {

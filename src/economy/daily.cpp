@@ -109,7 +109,7 @@ bool Daily::Today(int& day) const {
 }
 
 void Daily::Skip(const std::string& what) const {
-    GetEngine().GetLog().Trace("skip", Describe() + ": " + what);
+    GetEngine().GetLog().Trace("note", Describe() + ": " + what);
 }
 
 void Daily::Reflect(platform::TypeBuilder<Daily>& t) {

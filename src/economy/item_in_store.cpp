@@ -23,7 +23,7 @@ void ItemInStore::SetupBuyButton() {
     platform::Button* widget =
         buttonObject != nullptr ? buttonObject->GetComponent<platform::Button>() : nullptr;
     if (widget == nullptr) {
-        GetEngine().GetLog().Trace("skip", Describe() + ": no \"BuyButton\" child with a Button");
+        GetEngine().GetLog().Trace("note", Describe() + ": no \"BuyButton\" child with a Button");
         return;
     }
     // Owned by this entry: the button lies below it and goes with it, and a removed entry's
@@ -31,7 +31,7 @@ void ItemInStore::SetupBuyButton() {
     widget->onClick.AddListener(this, [this] {
         BuyShop* shop = GetEngine().FindComponent<BuyShop>();
         if (shop == nullptr || !ItemInfo) {
-            GetEngine().GetLog().Trace("skip", Describe() + ": no shop or no skin to buy");
+            GetEngine().GetLog().Trace("note", Describe() + ": no shop or no skin to buy");
             return;
         }
         shop->Buy(ItemInfo->Index);
@@ -42,7 +42,7 @@ void ItemInStore::PlayItem() {
     if (ItemInfo)
         GetEngine().Prefs().SetInt("select", ItemInfo->Index);
     else
-        GetEngine().GetLog().Trace("skip", Describe() + ": no skin to store as selected");
+        GetEngine().GetLog().Trace("note", Describe() + ": no skin to store as selected");
     GetEngine().RequestLoad(kPlaySceneIndex);
 }
 

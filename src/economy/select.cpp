@@ -63,7 +63,7 @@ void Select::ShowSelected(ItemForSelect& item) {
 }
 
 void Select::Skip(const std::string& what) const {
-    GetEngine().GetLog().Trace("skip", Describe() + ": " + what);
+    GetEngine().GetLog().Trace("note", Describe() + ": " + what);
 }
 
 void Select::ItemForSelect::Reflect(platform::TypeBuilder<ItemForSelect>& t) {
