@@ -6,6 +6,7 @@
 #include "economy/text_money.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/registration.h"
 #include "platform/ui/text_label.h"
 
 void BuyShop::OnFirstFrame() {

@@ -7,7 +7,7 @@
 #include "economy/select.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// The skin shop: its entries with their bought flags (stored under each skin's index), the

@@ -5,6 +5,7 @@
 #include "economy/currency_gold.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 std::array<Daily::DayFields, 7> Daily::Days() {

@@ -4,6 +4,7 @@
 
 #include "economy/buy_shop.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 #include "platform/ui/button.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "economy/item_info.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// One entry of the skin shop: the skin it sells, its buy button (the child "BuyButton"),

@@ -1,5 +1,7 @@
 #include "economy/item_info.h"
 
+#include "platform/registration.h"
+
 void ItemInfo::Reflect(platform::TypeBuilder<ItemInfo>& t) {
     t.Field("Name", &ItemInfo::Name)
         .Field("Index", &ItemInfo::Index)

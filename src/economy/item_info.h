@@ -5,7 +5,7 @@
 
 #include "platform/animation/animation_controller.h"
 #include "platform/asset.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A skin's record: its number, which names its stored bought flag and is its position in the
 /// shop's and the selection's lists, its price and its avatar.

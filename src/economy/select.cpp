@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void Select::OnFirstFrame() {
     platform::SceneObject* player = GetEngine().FindWithTag("Player");

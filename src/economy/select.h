@@ -6,7 +6,7 @@
 #include "platform/animation/animation_controller.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"

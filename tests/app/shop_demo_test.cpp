@@ -2,31 +2,23 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "economy/currency_gold.h"
-#include "platform/animation/animation_controller.h"
-#include "platform/calendar.h"
-#include "platform/engine.h"
-#include "platform/loading/game_data.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text_label.h"
 #include "support/game_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using nlohmann::json;
+using testing_support::ComponentOf;
 using testing_support::Object;
 using testing_support::RunGame;
 using testing_support::RunResult;
 using testing_support::StateOf;
 using testing_support::TempFolder;
 
+constexpr const char* kNoSaveFile = "WARN Файл сохранения не найден. Возвращаю новый объект.";
 const std::string kShopScript = std::string(GAME_DEMO_DIR) + "/scripts/shop.txt";
 
 /// The demo's shop script played on the 15th into a fresh data folder, then a second start on
@@ -50,7 +42,6 @@ class ShopDemo : public ::testing::Test {
 
     static const RunResult& First() { return *first_; }
     static const RunResult& Second() { return *second_; }
-    static const TempFolder& Data() { return *data_; }
 
     /// The `STATE` lines of a run, in order.
     static std::vector<json> States(const RunResult& r) {
@@ -63,6 +54,28 @@ class ShopDemo : public ::testing::Test {
         for (const std::string& l : r.Lines())
             if (l == line) return true;
         return false;
+    }
+    /// What the STATE dump shows for `key` of the component of `type` on `path`.
+    static json Shown(const json& state, const std::string& path, const std::string& type,
+                      const std::string& key) {
+        const json* c = ComponentOf(state, path, type);
+        EXPECT_NE(c, nullptr) << "no " << type << " on " << path;
+        return c != nullptr && c->contains(key) ? (*c)[key] : json();
+    }
+    static json Text(const json& state, const std::string& path) {
+        return Shown(state, path, "TextLabel", "text");
+    }
+    static json Sprite(const json& state, const std::string& path) {
+        return Shown(state, path, "Image", "sprite");
+    }
+    static json Bar(const json& state, const std::string& path) {
+        return Shown(state, path, "Slider", "value");
+    }
+    static json Interactable(const json& state, const std::string& path) {
+        return Shown(state, path, "Button", "interactable");
+    }
+    static json Avatar(const json& state) {
+        return Shown(state, "SkinPreview", "AnimationController", "avatar");
     }
     static bool Active(const json& state, const std::string& path) {
         const json* o = Object(state, path);
@@ -78,10 +91,13 @@ class ShopDemo : public ::testing::Test {
 TEST_F(ShopDemo, ClaimsADayBuysAndWearsASkinAndPlaysItInTheArena) {
     ASSERT_EQ(First().status, 0) << First().err;
     EXPECT_TRUE(First().err.empty()) << First().err;
+    // The one complaint is the ads switch's, which finds no save file in a fresh folder.
+    std::vector<std::string> complaints;
     for (const std::string& line : First().Lines())
-        EXPECT_TRUE(line.find(" ERROR ") == std::string::npos &&
-                    line.find(" WARN ") == std::string::npos)
-            << line;
+        if (line.find(" ERROR ") != std::string::npos || line.find(" WARN ") != std::string::npos)
+            complaints.push_back(line);
+    EXPECT_EQ(complaints, std::vector<std::string>{"0.000 " + std::string(kNoSaveFile)})
+        << First().out;
 
     // Day 2's button is not interactable yet: its click gets nowhere. Day 1 pays 100.
     EXPECT_FALSE(Has(First(), "0.500 TRACE event Canvas/Daily/Day2/Claim Button.onClick"));
@@ -113,6 +129,18 @@ TEST_F(ShopDemo, ClaimsADayBuysAndWearsASkinAndPlaysItInTheArena) {
     EXPECT_FALSE(Active(menu, "SkinPreview/ClassicLook"));
     EXPECT_TRUE(Active(menu, "SkinPreview/KnightLook"));
     EXPECT_FALSE(Active(menu, "SkinPreview/NinjaLook"));
+    EXPECT_EQ(Avatar(menu), "KnightAvatar");
+    EXPECT_EQ(Text(menu, "Canvas/Money"), ":0");
+    EXPECT_EQ(Text(menu, "Canvas/Shop/Panel/Classic/SelectButton/Label"), "SELECT");
+    EXPECT_EQ(Text(menu, "Canvas/Shop/Panel/Knight/SelectButton/Label"), "SELECTED");
+    EXPECT_EQ(Text(menu, "Canvas/Shop/Panel/Ninja/SelectButton/Label"), "SELECT");
+    EXPECT_EQ(Sprite(menu, "Canvas/Shop/Panel/Classic/SelectButton"), "SkinNotSelected");
+    EXPECT_EQ(Sprite(menu, "Canvas/Shop/Panel/Knight/SelectButton"), "SkinSelected");
+    // Day 1 claimed, day 2 waiting for another day of the month.
+    EXPECT_EQ(Sprite(menu, "Canvas/Daily/Day1"), "RewardGet");
+    EXPECT_EQ(Bar(menu, "Canvas/Daily/Day1"), 1.0);
+    EXPECT_EQ(Sprite(menu, "Canvas/Daily/Day2"), "RewardWait");
+    EXPECT_EQ(Interactable(menu, "Canvas/Daily/Day2/Claim"), false);
 
     const json& arena = states[1];
     EXPECT_EQ(arena["scene"], json::parse(R"({"name": "Arena", "buildIndex": 2})"));
@@ -130,65 +158,18 @@ TEST_F(ShopDemo, TheNextDayOffersDayTwoAndTheBoughtSkinHasNoBuyButton) {
     EXPECT_TRUE(Active(state, "Canvas/Shop/Panel/Ninja/BuyButton"));
     EXPECT_FALSE(Active(state, "Canvas/Daily/Day1/Claim"));
     EXPECT_TRUE(Active(state, "SkinPreview/KnightLook"));
-}
+    EXPECT_EQ(Avatar(state), "KnightAvatar");
+    EXPECT_EQ(Text(state, "Canvas/Shop/Panel/Knight/SelectButton/Label"), "SELECTED");
+    EXPECT_EQ(Sprite(state, "Canvas/Shop/Panel/Knight/SelectButton"), "SkinSelected");
+    EXPECT_EQ(Text(state, "Canvas/Money"), ":0");
 
-/// What the menu shows at a start on `date` with the data that the runs left: labels,
-/// pictures, bars and buttons.
-class MenuAtStart {
-  public:
-    MenuAtStart(const TempFolder& dataDir, platform::Date date) {
-        CurrencyGold::ResetForTesting();
-        data_ = platform::GameData::Load(GAME_DEMO_DIR);
-        data_->AddScenesTo(engine_);
-        engine_.AddExtension(std::make_unique<platform::Calendar>(date));
-        engine_.Prefs().Open(dataDir.Path());
-        engine_.RequestLoad(0);
-        engine_.Step();
-    }
-    ~MenuAtStart() { CurrencyGold::ResetForTesting(); }
-
-    std::vector<std::string> Errors() const {
-        return engine_.GetLog().Texts(platform::LogLevel::Error);
-    }
-    template <class T>
-    T& On(const std::string& path) const {
-        platform::SceneObject* o = engine_.FindByPath(path);
-        T* c = o != nullptr ? o->GetComponent<T>() : nullptr;
-        if (c == nullptr) throw std::runtime_error("nothing of that type on " + path);
-        return *c;
-    }
-    std::string Text(const std::string& path) const { return On<platform::TextLabel>(path).Text(); }
-    std::string Picture(const std::string& path) const {
-        const auto& sprite = On<platform::Image>(path).GetSprite();
-        return sprite ? sprite->AssetName() : "<none>";
-    }
-
-  private:
-    std::shared_ptr<platform::GameData> data_;
-    platform::Engine engine_;
-};
-
-TEST_F(ShopDemo, TheNextDaysMenuShowsTheClaimedDayTheOfferAndTheWornSkin) {
-    ASSERT_EQ(Second().status, 0) << Second().err;
-    MenuAtStart menu(Data(), {2026, 12, 16});
-    EXPECT_TRUE(menu.Errors().empty());
-    EXPECT_EQ(menu.Text("Canvas/Money"), ":0");
-
-    EXPECT_EQ(menu.Picture("Canvas/Daily/Day1"), "RewardGet");
-    EXPECT_EQ(menu.On<platform::Slider>("Canvas/Daily/Day1").Value(), 1.0f);
-    EXPECT_EQ(menu.Picture("Canvas/Daily/Day2"), "RewardGet");
-    EXPECT_TRUE(menu.On<platform::Button>("Canvas/Daily/Day2/Claim").interactable);
-    EXPECT_EQ(menu.On<platform::Slider>("Canvas/Daily/Day2").Value(), 0.0f);
-    EXPECT_EQ(menu.Picture("Canvas/Daily/Day3"), "RewardWait");
-    EXPECT_FALSE(menu.On<platform::Button>("Canvas/Daily/Day3/Claim").interactable);
-
-    EXPECT_EQ(menu.Text("Canvas/Shop/Panel/Knight/SelectButton/Label"), "SELECTED");
-    EXPECT_EQ(menu.Picture("Canvas/Shop/Panel/Knight/SelectButton"), "SkinSelected");
-    EXPECT_EQ(menu.Picture("Canvas/Shop/Panel/Classic/SelectButton"), "SkinNotSelected");
-    EXPECT_EQ(menu.Text("Canvas/Shop/Panel/Ninja/BuyButton/Price"), "250");
-    const auto& avatar = menu.On<platform::AnimationController>("SkinPreview").avatar;
-    ASSERT_TRUE(avatar);
-    EXPECT_EQ(avatar->AssetName(), "KnightAvatar");
+    EXPECT_EQ(Sprite(state, "Canvas/Daily/Day1"), "RewardGet");
+    EXPECT_EQ(Bar(state, "Canvas/Daily/Day1"), 1.0);
+    EXPECT_EQ(Sprite(state, "Canvas/Daily/Day2"), "RewardGet");
+    EXPECT_EQ(Interactable(state, "Canvas/Daily/Day2/Claim"), true);
+    EXPECT_EQ(Bar(state, "Canvas/Daily/Day2"), 0.0);
+    EXPECT_EQ(Sprite(state, "Canvas/Daily/Day3"), "RewardWait");
+    EXPECT_EQ(Interactable(state, "Canvas/Daily/Day3/Claim"), false);
 }
 
 }  // namespace
