@@ -41,6 +41,8 @@ void Boss::Reflect(platform::TypeBuilder<Boss>& t) {
         .Field("agent", &Boss::agent)
         .Field("animator", &Boss::animator)
         .Method("ChangeState", &Boss::ChangeState)
+        .Observe("state",
+                 [](const Boss& b) -> const platform::Asset* { return b.GetCurrentState().get(); })
         .Note("heading:initialState", "Initial State")
         .Note("heading:agent", "Components")
         .Note("tooltip:animator", "Animation");

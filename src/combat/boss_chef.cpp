@@ -148,6 +148,12 @@ void BossChef::Reflect(platform::TypeBuilder<BossChef>& t) {
         .Field("_walkTime", &BossChef::_walkTime)
         .Field("_currentState", &BossChef::_currentState)
         .Note("heading:_projectile", "Settings")
+        .Observe("state",
+                 [](const BossChef& c) {
+                     return std::string(
+                         platform::EnumNames<BossChef::State>::List()[static_cast<std::size_t>(
+                             c._currentState)]);
+                 })
         .Requires<platform::RigidBody>()
         .Requires<platform::AnimationController>();
 }

@@ -86,7 +86,8 @@ void BossTrigger::Reflect(platform::TypeBuilder<BossTrigger>& t) {
         .Field("_bossHealthSlider", &BossTrigger::_bossHealthSlider)
         .Field("PlayerGun", &BossTrigger::PlayerGun)
         .Field("Gates", &BossTrigger::Gates)
-        .Method("BossDefeated", &BossTrigger::BossDefeated);
+        .Method("BossDefeated", &BossTrigger::BossDefeated)
+        .Observe("triggered", [](const BossTrigger& b) { return b.Triggered(); });
 }
 
 GAME_REGISTER_TYPE(BossTrigger)

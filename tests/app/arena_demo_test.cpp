@@ -54,10 +54,21 @@ class ArenaRun : public ::testing::Test {
             n += t == text;
         return n;
     }
-    static nlohmann::json State() {
+    /// The `nth` STATE line (from 0): the script dumps mid-fight and near its end.
+    static nlohmann::json State(int nth) {
         for (const std::string& line : run_->Lines())
-            if (line.rfind("STATE ", 0) == 0) return StateOf(line);
-        ADD_FAILURE() << "no STATE line";
+            if (line.rfind("STATE ", 0) == 0 && nth-- == 0) return StateOf(line);
+        ADD_FAILURE() << "no such STATE line";
+        return nlohmann::json::object();
+    }
+    /// The first component of that type on the object at `path` in a dump.
+    static nlohmann::json Component(const nlohmann::json& state, const std::string& path,
+                                    const std::string& type) {
+        const nlohmann::json* o = Object(state, path);
+        if (o != nullptr)
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c;
+        ADD_FAILURE() << "no " << type << " on " << path;
         return nlohmann::json::object();
     }
 
@@ -102,6 +113,20 @@ TEST_F(ArenaRun, ThePlayerFiresOnTheKeyThenAtTheGunsPaceWhileTheFingerIsDown) {
             << i;
 }
 
+TEST_F(ArenaRun, MidFightTheGatesAreShutTheGunIsOutAndTheBarHasFallen) {
+    const nlohmann::json state = State(0);
+    EXPECT_TRUE(Component(state, "Arena/Entrance", "BossTrigger")["triggered"].get<bool>());
+    for (const char* shown : {"Arena/GateBack", "Arena/GateFront", "Player/Gun", "Arena/Boss"})
+        EXPECT_TRUE((*Object(state, shown))["activeInHierarchy"].get<bool>()) << shown;
+    const nlohmann::json bar = Component(state, "Canvas/BossHealth", "Slider");
+    EXPECT_EQ(bar["max"], 100.0);
+    // Two hits of 25 by three seconds.
+    EXPECT_EQ(bar["value"], 50.0);
+    EXPECT_EQ(Component(state, "Arena/Boss", "Boss")["state"], "BossAttack");
+    EXPECT_TRUE(Component(state, "Arena/Boss", "NavAgent")["stopped"].get<bool>());
+    EXPECT_EQ(Component(state, "ChefRoom/Chef", "BossChef")["state"], "Start");
+}
+
 TEST_F(ArenaRun, TheBossesDeathOpensTheArenaInOrder) {
     const std::vector<std::string> texts = Texts();
     auto at = [&](const std::string& line) {
@@ -115,7 +140,7 @@ TEST_F(ArenaRun, TheBossesDeathOpensTheArenaInOrder) {
                                   "TRACE event Arena/Entrance BossTrigger.OnBossDefeated",
                                   "TRACE destroy Arena/Boss", "TRACE destroy Canvas/BossHealth",
                                   "TRACE destroy Arena/Entrance"}));
-    const nlohmann::json state = State();
+    const nlohmann::json state = State(1);
     EXPECT_EQ(Object(state, "Arena/Boss"), nullptr);
     EXPECT_EQ(Object(state, "Canvas/BossHealth"), nullptr);
     for (const char* hidden : {"Arena/GateBack", "Arena/GateFront", "Player/Gun", "Canvas/Fight"}) {
@@ -139,9 +164,10 @@ TEST_F(ArenaRun, TheChefIdlesWalksUpAndShootsThePlayer) {
     // The shot flies to where the chef aimed it and hits the player.
     EXPECT_GT(CountOf("TRACE destroy ChefShot"), 0);
     EXPECT_LT(TimeOf("TRACE destroy ChefShot"), shot + 1.0);
-    const nlohmann::json state = State();
+    const nlohmann::json state = State(1);
     const auto& chef = (*Object(state, "ChefRoom/Chef"))["position"];
     EXPECT_LT(chef[2].get<double>(), 14.0);  // it walked from z = 16 towards the player
+    EXPECT_EQ(Component(state, "ChefRoom/Chef", "BossChef")["state"], "Walk");
 }
 
 }  // namespace

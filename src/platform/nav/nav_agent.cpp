@@ -135,7 +135,10 @@ void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
         .Field("updateRotation", &NavAgent::updateRotation)
         .Method("Stop", &NavAgent::Stop)
         .Method("Resume", &NavAgent::Resume)
-        .Method("ResetPath", &NavAgent::ResetPath);
+        .Method("ResetPath", &NavAgent::ResetPath)
+        .Observe("stopped", [](const NavAgent& a) { return a.IsStopped(); })
+        .Observe("hasPath", [](const NavAgent& a) { return a.HasPath(); })
+        .Observe("destination", [](const NavAgent& a) { return a.Destination(); });
 }
 
 }  // namespace platform
