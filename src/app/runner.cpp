@@ -127,12 +127,20 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         if (player.QuitRequested()) break;
         if (StartsAtOrAfter(engine.GetTime().SinceStart() + frame, limit)) break;
     }
+    // A failed write of the last frame would otherwise be lost without a word.
+    const bool saved = engine.Prefs().Finish();
+    if (!saved) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", engine.GetTime().SinceStart());
+        out << time << " TRACE runner the preferences could not be saved at exit to '"
+            << engine.Prefs().FilePath().string() << "'\n";
+    }
     // The session ends here: removing the last scene as the engine closes is not part of it.
     log.SetSink(nullptr);
     log.SetTracing(false);
     if (options.dumpState) out << StateLine(engine, dataDir) << '\n';
     out.flush();
-    return 0;
+    return saved ? 0 : kExitSaveFailed;
 }
 
 }  // namespace app

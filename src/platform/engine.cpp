@@ -325,6 +325,9 @@ void Engine::DoPendingLoad() {
     if (!pendingLoad_) return;
     int index = *pendingLoad_;
     pendingLoad_.reset();
+    // A load is a pause the player expects: settle the write here, so a kill in the new
+    // scene loses nothing of the old one.
+    prefs_.WaitForSave();
     SceneInfo previous = active_;
     for (SceneObject* root : Roots())
         if (!root->kept_) Destroy(root);
