@@ -391,7 +391,13 @@ void Engine::RunFirstFrameHooks() {
 void Engine::RunPhysicsSteps() {
     if (time_.physicsStep_ <= 0) return;
     time_.physicsAccumulator_ += time_.frameTime_;
+    int steps = 0;
     while (time_.physicsAccumulator_ + kTimeEpsilon >= time_.physicsStep_) {
+        // One long frame must not run thousands of steps: the time beyond the cap is dropped.
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            time_.physicsAccumulator_ = 0;
+            break;
+        }
         time_.physicsAccumulator_ -= time_.physicsStep_;
         time_.inPhysicsStep_ = true;
         const std::size_t count = physicsHooks_.size();
