@@ -273,9 +273,10 @@ Script ParseScript(const std::string& text, const std::string& file) {
         if (tokens.empty()) continue;
         script.commands.push_back(parser.Parse(tokens));
     }
-    std::stable_sort(
-        script.commands.begin(), script.commands.end(),
-        [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    auto earlier = [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; };
+    // Scripts are nearly always written in time order; a long one need not pay for a sort.
+    if (!std::is_sorted(script.commands.begin(), script.commands.end(), earlier))
+        std::stable_sort(script.commands.begin(), script.commands.end(), earlier);
     return script;
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace app {
 namespace {
@@ -44,11 +46,16 @@ void AddObjects(const platform::SceneObject& o, Json& out) {
 std::string StateLine(platform::Engine& engine, const std::filesystem::path& dataDir) {
     Json state = Json::object();
     Json prefs = Json::object();
+    // The keys come unique and sorted: appended as they are, since an ordered object's
+    // insertion looks for the key first, which made a large store's dump quadratic.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        prefs.get_ref<Json::object_t&>());
+    entries.reserve(engine.Prefs().All().size());
     for (const auto& [key, value] : engine.Prefs().All()) {
         if (const int* i = std::get_if<int>(&value))
-            prefs[key] = *i;
+            entries.emplace_back(key, *i);
         else
-            prefs[key] = Clean(std::get<float>(value));
+            entries.emplace_back(key, Clean(std::get<float>(value)));
     }
     state["prefs"] = std::move(prefs);
     state["save"] = SaveFile(dataDir);
