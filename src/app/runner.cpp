@@ -132,8 +132,8 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     if (!saved) {
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", engine.GetTime().SinceStart());
-        out << time << " TRACE runner the preferences could not be saved at exit to '"
-            << engine.Prefs().FilePath().string() << "'\n";
+        out << time << " TRACE runner the preferences could not be saved to '"
+            << engine.Prefs().FilePath().string() << "' at exit\n";
     }
     // The session ends here: removing the last scene as the engine closes is not part of it.
     log.SetSink(nullptr);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/loading/json_file.h"
 #include "platform/loading/load_error.h"
 #include "platform/registry.h"
 
@@ -282,8 +283,14 @@ Script ParseScript(const std::string& text, const std::string& file) {
 
 Script ReadScript(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw LoadError(file.string(), "", "cannot be read: there is no such file");
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (platform::CannotBeRead(ec))
+            throw LoadError(file.string(), "", "cannot be read: " + ec.message());
+        throw LoadError(file.string(), "",
+                        std::filesystem::exists(file, ec)
+                            ? "cannot be read: it is not a file"
+                            : "cannot be read: there is no such file");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) throw LoadError(file.string(), "", "cannot be read: it could not be opened");
     std::stringstream text;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/loading/json_file.h"
+
 namespace app {
 namespace {
 
@@ -27,6 +29,7 @@ Json SaveFile(const std::filesystem::path& dataDir) {
     if (!in.is_open()) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
+    if (platform::FindTooDeep(text.str()) != std::string::npos) return nullptr;
     Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     return doc.is_discarded() ? Json(nullptr) : doc;
 }

@@ -135,7 +135,7 @@ TEST_F(ScriptedRun, ALastSaveThatFailsIsRetriedThenToldWithItsOwnExitStatus) {
     EXPECT_NE(r.out.find(" WARN The preferences could not be saved"), std::string::npos) << r.out;
     std::vector<std::string> lines = r.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find(" TRACE runner the preferences could not be saved at exit"),
+    EXPECT_NE(lines.back().find(" TRACE runner the preferences could not be saved to "),
               std::string::npos)
         << r.out;
 
