@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -521,17 +522,40 @@ TEST(GameDataMessages, QuoteAHugeNameOrKeyOnlyInPart) {
 }
 
 TEST(GameDataMessages, AFolderThatCannotBeReadIsNotCalledMissing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     testing_support::TempFolder folder;
     folder.WriteAll({{"game.json", kGame}, {"scenes/Main.json", Scene("")}});
-    std::filesystem::permissions(folder.Path() / "scenes", std::filesystem::perms::none);
-    std::string message;
-    try {
-        GameData::Load(folder.Path());
-    } catch (const LoadError& e) {
-        message = e.what();
+    namespace fs = std::filesystem;
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read |
+                                       fs::perms::others_exec | fs::perms::group_read |
+                                       fs::perms::group_exec);
+    fs::permissions(folder.Path() / "scenes", fs::perms::none);
+    // Root reads every folder: the load runs in a child that has given up root.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string message = "loaded";
+        try {
+            GameData::Load(folder.Path());
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        ssize_t written = ::write(pipeFds[1], message.data(), message.size());
+        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
     }
-    std::filesystem::permissions(folder.Path() / "scenes", std::filesystem::perms::owner_all);
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(folder.Path() / "scenes", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_NE(message.find("scenes: cannot be read: Permission denied"), std::string::npos)
         << message;
 }
