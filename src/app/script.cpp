@@ -9,7 +9,7 @@
 
 #include "platform/loading/json_file.h"
 #include "platform/loading/load_error.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace app {
 namespace {
@@ -147,6 +147,7 @@ class LineParser {
                 break;
             case platform::ArgKind::String:
             case platform::ArgKind::Object:
+            case platform::ArgKind::Asset:
                 fits = std::holds_alternative<std::string>(a);
                 break;
         }
