@@ -15,6 +15,7 @@
 #include "platform/calendar.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/input_actions.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/load_error.h"
 #include "platform/physics/physics_world.h"
@@ -113,6 +114,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
         std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
     engine.AddExtension(std::make_unique<platform::Input>());
+    platform::InstallInputActions(engine);
     platform::InstallPhysics(engine);
 
     engine.Prefs().Open(dataDir);
