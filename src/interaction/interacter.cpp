@@ -25,10 +25,10 @@ void Interacter::OnEnabled() {
     if (!_controlls) return;
     Input::InteracterActionMap::PlayerActions player = _controlls->Player();
     _interactStarted = player.Interact().Started().Connect(
-        this, [this](const platform::InputActionContext& c) { Interact_started(c); });
+        this, [this](const platform::ActionNotice& c) { Interact_started(c); });
     player.Interact().Enable();
     _interact1Started = player.Interact1().Started().Connect(
-        this, [this](const platform::InputActionContext& c) { Interact1_started(c); });
+        this, [this](const platform::ActionNotice& c) { Interact1_started(c); });
     player.Interact1().Enable();
 }
 
@@ -55,7 +55,7 @@ platform::Camera* Interacter::MainCamera() const {
     return camera;
 }
 
-void Interacter::Interact_started(const platform::InputActionContext& /*context*/) {
+void Interacter::Interact_started(const platform::ActionNotice& /*context*/) {
     platform::Camera* camera = MainCamera();
     if (camera == nullptr) return;
     const auto* input = GetEngine().Extension<platform::Input>();
@@ -64,7 +64,7 @@ void Interacter::Interact_started(const platform::InputActionContext& /*context*
     GetEngine().GetLog().Info("Interact0");
 }
 
-void Interacter::Interact1_started(const platform::InputActionContext& /*context*/) {
+void Interacter::Interact1_started(const platform::ActionNotice& /*context*/) {
     const auto* input = GetEngine().Extension<platform::Input>();
     if (input == nullptr) return;
     const std::vector<platform::Touch> touches = input->Touches();
@@ -105,6 +105,11 @@ void Interacter::InteractAtPointerPos(const platform::Ray& raycast) {
         interactable->TryToInteract(this);
     }
     OnTriedToInteract.Raise();
+}
+
+void Interacter::OnRemoved() {
+    // Its own input actions go with it, not at the end of the frame.
+    _controlls.reset();
 }
 
 void Interacter::Reflect(platform::TypeBuilder<Interacter>& t) {

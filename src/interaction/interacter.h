@@ -39,12 +39,13 @@ class Interacter : public platform::Component {
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnRemoved() override;
 
     static void Reflect(platform::TypeBuilder<Interacter>& t);
 
   private:
-    void Interact_started(const platform::InputActionContext& context);
-    void Interact1_started(const platform::InputActionContext& context);
+    void Interact_started(const platform::ActionNotice& context);
+    void Interact1_started(const platform::ActionNotice& context);
     void InteractAtPointerPos(const platform::Ray& raycast);
     /// The main camera's Camera; warns and gives null when there is none.
     platform::Camera* MainCamera() const;

@@ -167,7 +167,7 @@ const char* const InteracterActionMap::kAssetJson = R"({
 InteracterActionMap::InteracterActionMap() : InteracterActionMap(kAssetJson) {}
 
 InteracterActionMap::InteracterActionMap(const std::string& assetJson) {
-    m_asset = platform::InputActionAsset::FromJson(assetJson);
+    m_asset = platform::ActionSet::FromJson(assetJson);
     m_Player = m_asset->FindActionMap("Player", true);
     m_Player_Interact = m_Player->FindAction("Interact", true);
     m_Player_Drop = m_Player->FindAction("Drop", true);
@@ -197,8 +197,7 @@ const platform::ControlScheme& InteracterActionMap::Scheme(std::int32_t& index, 
     if (index == -1) index = asset().FindControlSchemeIndex(name);
     const auto& schemes = asset().ControlSchemes();
     if (index < 0 || static_cast<std::size_t>(index) >= schemes.size())
-        throw platform::InputActionNotFound(std::string("Cannot find control scheme '") + name +
-                                            "'");
+        throw platform::ActionNotFound(std::string("Cannot find control scheme '") + name + "'");
     return schemes[static_cast<std::size_t>(index)];
 }
 
@@ -224,7 +223,7 @@ void InteracterActionMap::PlayerActions::AddCallbacks(IPlayerActions* instance) 
     list.push_back(instance);
     // A receiver that is also an engine object goes with it: it is never called once removed.
     const platform::Lifetime* owner = dynamic_cast<const platform::Lifetime*>(instance);
-    using Handler = void (IPlayerActions::*)(const platform::InputActionContext&);
+    using Handler = void (IPlayerActions::*)(const platform::ActionNotice&);
     const std::array<std::pair<platform::InputAction*, Handler>, 4> actions{{
         {&Interact(), &IPlayerActions::OnInteract},
         {&Drop(), &IPlayerActions::OnDrop},
@@ -235,7 +234,7 @@ void InteracterActionMap::PlayerActions::AddCallbacks(IPlayerActions* instance) 
     std::size_t n = 0;
     for (const auto& [action, handler] : actions)
         for (auto* signal : {&action->Started(), &action->Performed(), &action->Canceled()}) {
-            auto fn = [instance, h = handler](const platform::InputActionContext& c) {
+            auto fn = [instance, h = handler](const platform::ActionNotice& c) {
                 (instance->*h)(c);
             };
             sub.connections[n++] = {signal, signal->Connect(owner, fn)};

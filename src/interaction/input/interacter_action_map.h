@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input/action_set.h"
 #include "platform/input/input_action.h"
-#include "platform/input/input_action_asset.h"
 #include "platform/signal.h"
 
 namespace InteractSystem::Input {
@@ -28,10 +28,10 @@ class InteracterActionMap {
     class IPlayerActions {
       public:
         virtual ~IPlayerActions() = default;
-        virtual void OnInteract(const platform::InputActionContext& context) = 0;
-        virtual void OnDrop(const platform::InputActionContext& context) = 0;
-        virtual void OnMousePosition(const platform::InputActionContext& context) = 0;
-        virtual void OnInteract1(const platform::InputActionContext& context) = 0;
+        virtual void OnInteract(const platform::ActionNotice& context) = 0;
+        virtual void OnDrop(const platform::ActionNotice& context) = 0;
+        virtual void OnMousePosition(const platform::ActionNotice& context) = 0;
+        virtual void OnInteract1(const platform::ActionNotice& context) = 0;
     };
 
     /// The map "Player" of one wrapper; every copy refers to the same wrapper.
@@ -46,8 +46,8 @@ class InteracterActionMap {
         platform::InputAction& Interact1() const {
             return *m_Wrapper->Checked().m_Player_Interact1;
         }
-        platform::InputActionMap& Get() const { return *m_Wrapper->Checked().m_Player; }
-        operator platform::InputActionMap&() const { return Get(); }
+        platform::ActionMap& Get() const { return *m_Wrapper->Checked().m_Player; }
+        operator platform::ActionMap&() const { return Get(); }
 
         void Enable() const { Get().Enable(); }
         void Disable() const { Get().Disable(); }
@@ -69,13 +69,13 @@ class InteracterActionMap {
 
     InteracterActionMap();
     /// Built from other asset text; fails as the default does when "Player" or one of its
-    /// four actions is missing (platform::InputActionNotFound).
+    /// four actions is missing (platform::ActionNotFound).
     explicit InteracterActionMap(const std::string& assetJson);
     ~InteracterActionMap();
     InteracterActionMap(const InteracterActionMap&) = delete;
     InteracterActionMap& operator=(const InteracterActionMap&) = delete;
 
-    platform::InputActionAsset& asset() const { return *Checked().m_asset; }
+    platform::ActionSet& asset() const { return *Checked().m_asset; }
     /// A new value at every call.
     PlayerActions Player() { return PlayerActions(*this); }
 
@@ -87,16 +87,16 @@ class InteracterActionMap {
     const platform::ControlScheme& XRScheme();
 
     // Forwarded to the asset.
-    std::vector<platform::InputBinding> bindings() const { return asset().Bindings(); }
+    std::vector<platform::ActionBinding> bindings() const { return asset().Bindings(); }
     platform::InputAction* FindAction(const std::string& actionNameOrId,
                                       bool throwIfNotFound = false) const {
         return asset().FindAction(actionNameOrId, throwIfNotFound);
     }
-    int FindBinding(const platform::InputBinding& bindingMask,
+    int FindBinding(const platform::ActionBinding& bindingMask,
                     platform::InputAction*& action) const {
         return asset().FindBinding(bindingMask, action);
     }
-    std::optional<platform::InputBinding>& bindingMask() const { return asset().bindingMask; }
+    std::optional<platform::ActionBinding>& bindingMask() const { return asset().bindingMask; }
     std::optional<std::vector<std::string>>& devices() const { return asset().devices; }
     const std::vector<platform::ControlScheme>& controlSchemes() const {
         return asset().ControlSchemes();
@@ -113,8 +113,7 @@ class InteracterActionMap {
     struct Subscription {
         IPlayerActions* receiver;
         std::array<
-            std::pair<platform::Signal<const platform::InputActionContext&>*, platform::Connection>,
-            12>
+            std::pair<platform::Signal<const platform::ActionNotice&>*, platform::Connection>, 12>
             connections;
     };
     const InteracterActionMap& Checked() const;
@@ -127,8 +126,8 @@ class InteracterActionMap {
     std::int32_t m_TouchSchemeIndex = -1;
     std::int32_t m_JoystickSchemeIndex = -1;
     std::int32_t m_XRSchemeIndex = -1;
-    std::unique_ptr<platform::InputActionAsset> m_asset;
-    platform::InputActionMap* m_Player = nullptr;
+    std::unique_ptr<platform::ActionSet> m_asset;
+    platform::ActionMap* m_Player = nullptr;
     platform::InputAction* m_Player_Interact = nullptr;
     platform::InputAction* m_Player_Drop = nullptr;
     platform::InputAction* m_Player_MousePosition = nullptr;

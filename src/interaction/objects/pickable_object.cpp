@@ -18,7 +18,7 @@ void PickableObject::OnEnabled() {
     if (!_controlls) return;
     platform::InputAction& drop = _controlls->Player().Drop();
     _dropStarted = drop.Started().Connect(
-        this, [this](const platform::InputActionContext& c) { Interact_started(c); });
+        this, [this](const platform::ActionNotice& c) { Interact_started(c); });
     drop.Enable();
 }
 
@@ -29,7 +29,7 @@ void PickableObject::OnDisabled() {
     drop.Disable();
 }
 
-void PickableObject::Interact_started(const platform::InputActionContext& /*context*/) {
+void PickableObject::Interact_started(const platform::ActionNotice& /*context*/) {
     // Neither availability nor the cooldown hold a drop back.
     if (_currentState == State::Used) Unuse();
 }
@@ -71,6 +71,11 @@ void PickableObject::Unuse() {
 
 void PickableObject::DefineState(bool value) {
     if (platform::RigidBody* body = _rigidbody.Get()) body->SetKinematic(value || _alwaysKinematic);
+}
+
+void PickableObject::OnRemoved() {
+    // Its own input actions go with it, not at the end of the frame.
+    _controlls.reset();
 }
 
 void PickableObject::Reflect(platform::TypeBuilder<PickableObject>& t) {

@@ -32,6 +32,7 @@ class PickableObject : public InteractableObject {
     void OnPhysicsStep() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnRemoved() override;
 
     static void Reflect(platform::TypeBuilder<PickableObject>& t);
 
@@ -40,7 +41,7 @@ class PickableObject : public InteractableObject {
     void Unuse() override;
 
   private:
-    void Interact_started(const platform::InputActionContext& context);
+    void Interact_started(const platform::ActionNotice& context);
     void DefineState(bool value);
 
     platform::Ref<platform::RigidBody> _rigidbody;

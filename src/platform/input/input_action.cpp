@@ -62,15 +62,15 @@ bool Held(const Input& input, const InputControl& c, double now, bool& pressed) 
 
 }  // namespace
 
-const char* InputActionPhaseName(InputActionPhase phase) {
+const char* ActionPhaseName(ActionPhase phase) {
     switch (phase) {
-        case InputActionPhase::Disabled:
+        case ActionPhase::Disabled:
             return "disabled";
-        case InputActionPhase::Waiting:
+        case ActionPhase::Waiting:
             return "waiting";
-        case InputActionPhase::Started:
+        case ActionPhase::Started:
             return "started";
-        case InputActionPhase::Performed:
+        case ActionPhase::Performed:
             return "performed";
         default:
             return "canceled";
@@ -128,7 +128,7 @@ InputAction::~InputAction() {
     Disable();
 }
 
-void InputAction::AddBinding(const InputBinding& binding) {
+void InputAction::AddBinding(const ActionBinding& binding) {
     bindings_.push_back(binding);
     for (const InputControl& c : ControlsOfPath(binding.path)) {
         if (std::find(controls_.begin(), controls_.end(), c) != controls_.end()) continue;
@@ -146,7 +146,7 @@ void InputAction::Enable() {
     active_ = false;
     lastValue_ = {};
     checkInitialState_ = settings_.initialStateCheck;
-    phase_ = InputActionPhase::Waiting;
+    phase_ = ActionPhase::Waiting;
     if (layer != nullptr) {
         layer->enabled_->push_back(this);
         enabledList_ = layer->enabled_;
@@ -157,13 +157,13 @@ void InputAction::Disable() {
     if (!enabled_) return;
     enabled_ = false;
     active_ = false;
-    phase_ = InputActionPhase::Disabled;
+    phase_ = ActionPhase::Disabled;
     if (auto list = enabledList_.lock()) std::erase(*list, this);
     enabledList_.reset();
 }
 
 void InputAction::Evaluate(const Input& input, double now, std::vector<Pending>& out) {
-    auto emit = [&](InputActionPhase phase, float button, Vec2 vector) {
+    auto emit = [&](ActionPhase phase, float button, Vec2 vector) {
         out.push_back({shared_from_this(), phase, button, vector});
     };
     const bool initial = std::exchange(checkInitialState_, false);
@@ -177,13 +177,13 @@ void InputAction::Evaluate(const Input& input, double now, std::vector<Pending>&
         const bool actuated = value.x != 0 || value.y != 0;
         if (!active_ && actuated && (initial || !(value == lastValue_))) {
             active_ = true;
-            emit(InputActionPhase::Started, 0, value);
-            emit(InputActionPhase::Performed, 0, value);
+            emit(ActionPhase::Started, 0, value);
+            emit(ActionPhase::Performed, 0, value);
         } else if (active_ && !actuated) {
             active_ = false;
-            emit(InputActionPhase::Canceled, 0, value);
+            emit(ActionPhase::Canceled, 0, value);
         } else if (active_ && !(value == lastValue_)) {
-            emit(InputActionPhase::Performed, 0, value);
+            emit(ActionPhase::Performed, 0, value);
         }
         lastValue_ = value;
         return;
@@ -199,29 +199,29 @@ void InputAction::Evaluate(const Input& input, double now, std::vector<Pending>&
         // One press is one start, however many of the action's controls it moved.
         if (pressed || (initial && held)) {
             active_ = true;
-            emit(InputActionPhase::Started, 1, {});
-            emit(InputActionPhase::Performed, 1, {});
+            emit(ActionPhase::Started, 1, {});
+            emit(ActionPhase::Performed, 1, {});
             if (!held) {  // down and up within the frame
                 active_ = false;
-                emit(InputActionPhase::Canceled, 0, {});
+                emit(ActionPhase::Canceled, 0, {});
             }
         }
     } else if (!held) {
         active_ = false;
-        emit(InputActionPhase::Canceled, 0, {});
+        emit(ActionPhase::Canceled, 0, {});
     }
 }
 
 void InputAction::Notify(const Pending& p, Log& log) {
     if (!enabled_) return;  // disabled or destroyed by an earlier receiver
-    phase_ = p.phase == InputActionPhase::Canceled ? InputActionPhase::Waiting : p.phase;
-    if (log.Tracing()) log.Trace("input", fullName_ + " " + InputActionPhaseName(p.phase));
-    InputActionContext context{this, p.phase, p.button, p.vector};
+    phase_ = p.phase == ActionPhase::Canceled ? ActionPhase::Waiting : p.phase;
+    if (log.Tracing()) log.Trace("input", fullName_ + " " + ActionPhaseName(p.phase));
+    ActionNotice context{this, p.phase, p.button, p.vector};
     switch (p.phase) {
-        case InputActionPhase::Started:
+        case ActionPhase::Started:
             started_.Raise(context);
             break;
-        case InputActionPhase::Performed:
+        case ActionPhase::Performed:
             performed_.Raise(context);
             break;
         default:

@@ -12,19 +12,19 @@ namespace platform {
 
 class Input;
 class InputAction;
-class InputActionMap;
+class ActionMap;
 class InputActions;
 class Log;
 
-enum class InputActionType { Button, Value, PassThrough };
+enum class ActionType { Button, Value, PassThrough };
 
 /// Where an action stands. A button goes Waiting -> Started -> Performed when its first
 /// control goes down, and Canceled -> Waiting when its last one is released.
-enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
-const char* InputActionPhaseName(InputActionPhase phase);  // "started", "performed", ...
+enum class ActionPhase { Disabled, Waiting, Started, Performed, Canceled };
+const char* ActionPhaseName(ActionPhase phase);  // "started", "performed", ...
 
 /// One binding of an action to controls, as the asset lists it.
-struct InputBinding {
+struct ActionBinding {
     std::string name;
     std::string id;
     std::string path;  // "<Keyboard>/e", "<Pointer>/press", "<Touchscreen>/touch1/tap"
@@ -37,9 +37,9 @@ struct InputBinding {
 };
 
 /// What a notification tells its receiver. Valid during the call only.
-struct InputActionContext {
+struct ActionNotice {
     InputAction* action = nullptr;
-    InputActionPhase phase = InputActionPhase::Waiting;
+    ActionPhase phase = ActionPhase::Waiting;
     float button = 0;  // 1 while a button action's control is down
     Vec2 vector;       // a value action's value
 
@@ -81,7 +81,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
     struct Settings {
         std::string name;
         std::string id;
-        InputActionType type = InputActionType::Button;
+        ActionType type = ActionType::Button;
         std::string expectedControlType;
         std::string processors;
         std::string interactions;
@@ -94,7 +94,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
 
     const std::string& Name() const { return settings_.name; }
     const std::string& Id() const { return settings_.id; }
-    InputActionType Type() const { return settings_.type; }
+    ActionType Type() const { return settings_.type; }
     const std::string& ExpectedControlType() const { return settings_.expectedControlType; }
     const std::string& Processors() const { return settings_.processors; }
     const std::string& Interactions() const { return settings_.interactions; }
@@ -103,28 +103,28 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
     bool InitialStateCheck() const { return settings_.initialStateCheck; }
     /// "<map>/<action>", as traces print it.
     const std::string& FullName() const { return fullName_; }
-    const std::vector<InputBinding>& Bindings() const { return bindings_; }
+    const std::vector<ActionBinding>& Bindings() const { return bindings_; }
     const std::vector<InputControl>& Controls() const { return controls_; }
 
     bool Enabled() const { return enabled_; }
-    InputActionPhase Phase() const { return phase_; }
+    ActionPhase Phase() const { return phase_; }
     void Enable();
     void Disable();
 
     /// The notifications. A receiver removed or added while one is being sent is not called
     /// by it; an owned receiver goes with its owner.
-    Signal<const InputActionContext&>& Started() { return started_; }
-    Signal<const InputActionContext&>& Performed() { return performed_; }
-    Signal<const InputActionContext&>& Canceled() { return canceled_; }
+    Signal<const ActionNotice&>& Started() { return started_; }
+    Signal<const ActionNotice&>& Performed() { return performed_; }
+    Signal<const ActionNotice&>& Canceled() { return canceled_; }
 
     /// Called by the asset as it is read.
-    void AddBinding(const InputBinding& binding);
+    void AddBinding(const ActionBinding& binding);
 
   private:
     friend class InputActions;
     struct Pending {
         std::shared_ptr<InputAction> action;
-        InputActionPhase phase;
+        ActionPhase phase;
         float button;
         Vec2 vector;
     };
@@ -134,7 +134,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
 
     Settings settings_;
     std::string fullName_;
-    std::vector<InputBinding> bindings_;
+    std::vector<ActionBinding> bindings_;
     std::vector<InputControl> controls_;  // every control of every binding, once each
     bool hasValueControl_ = false;
 
@@ -142,12 +142,12 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
     bool checkInitialState_ = false;  // the first evaluation after enabling
     bool active_ = false;             // between started and canceled, as evaluated
     Vec2 lastValue_;
-    InputActionPhase phase_ = InputActionPhase::Disabled;
+    ActionPhase phase_ = ActionPhase::Disabled;
     std::weak_ptr<std::vector<InputAction*>> enabledList_;  // the layer's, while enabled
 
-    Signal<const InputActionContext&> started_;
-    Signal<const InputActionContext&> performed_;
-    Signal<const InputActionContext&> canceled_;
+    Signal<const ActionNotice&> started_;
+    Signal<const ActionNotice&> performed_;
+    Signal<const ActionNotice&> canceled_;
 };
 
 }  // namespace platform

@@ -21,14 +21,14 @@ class Receiver : public InteracterActionMap::IPlayerActions {
   public:
     Receiver(std::vector<std::string>& out, std::string name)
         : out_(&out), name_(std::move(name)) {}
-    void OnInteract(const InputActionContext& c) override { Write("OnInteract", c); }
-    void OnDrop(const InputActionContext& c) override { Write("OnDrop", c); }
-    void OnMousePosition(const InputActionContext& c) override { Write("OnMousePosition", c); }
-    void OnInteract1(const InputActionContext& c) override { Write("OnInteract1", c); }
+    void OnInteract(const ActionNotice& c) override { Write("OnInteract", c); }
+    void OnDrop(const ActionNotice& c) override { Write("OnDrop", c); }
+    void OnMousePosition(const ActionNotice& c) override { Write("OnMousePosition", c); }
+    void OnInteract1(const ActionNotice& c) override { Write("OnInteract1", c); }
 
   private:
-    void Write(const char* method, const InputActionContext& c) {
-        out_->push_back(name_ + "." + method + " " + InputActionPhaseName(c.phase));
+    void Write(const char* method, const ActionNotice& c) {
+        out_->push_back(name_ + "." + method + " " + ActionPhaseName(c.phase));
     }
     std::vector<std::string>* out_;
     std::string name_;
@@ -51,22 +51,22 @@ class InteracterActionMapTest : public ::testing::Test {
 
 TEST(InteracterActionMapAsset, HoldsExactlyTheGamesMapActionsBindingsAndSchemes) {
     InteracterActionMap map;
-    const InputActionAsset& asset = map.asset();
+    const ActionSet& asset = map.asset();
     EXPECT_EQ(asset.Name(), "InteracterActionMap");
     ASSERT_EQ(asset.ActionMaps().size(), 1u);
-    const InputActionMap& player = map.Player();
+    const ActionMap& player = map.Player();
     EXPECT_EQ(player.Name(), "Player");
 
     struct ActionRow {
         const char* name;
-        InputActionType type;
+        ActionType type;
         const char* control;
         bool initialCheck;
     };
-    const std::vector<ActionRow> actions{{"Interact", InputActionType::Button, "Button", true},
-                                         {"Drop", InputActionType::Button, "Button", false},
-                                         {"MousePosition", InputActionType::Value, "Vector2", true},
-                                         {"Interact1", InputActionType::Button, "Button", true}};
+    const std::vector<ActionRow> actions{{"Interact", ActionType::Button, "Button", true},
+                                         {"Drop", ActionType::Button, "Button", false},
+                                         {"MousePosition", ActionType::Value, "Vector2", true},
+                                         {"Interact1", ActionType::Button, "Button", true}};
     ASSERT_EQ(player.Actions().size(), actions.size());
     std::set<std::string> ids{player.Id()};
     for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(InteracterActionMapAsset, HoldsExactlyTheGamesMapActionsBindingsAndSchemes)
         {"<Keyboard>/g", "Drop"},
         {"<Mouse>/position", "MousePosition"},
         {"<Touchscreen>/touch1/tap", "Interact1"}};
-    const std::vector<InputBinding> all = map.bindings();
+    const std::vector<ActionBinding> all = map.bindings();
     ASSERT_EQ(all.size(), bindings.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i].path, bindings[i].first);
@@ -138,13 +138,13 @@ TEST(InteracterActionMapAsset, ASchemeIsSearchedForOnceAndItsIndexKept) {
 }
 
 TEST(InteracterActionMapAsset, AMissingMapOrActionFailsConstruction) {
-    EXPECT_THROW(InteracterActionMap(R"({"maps": [{"name": "Menu"}]})"), InputActionNotFound);
+    EXPECT_THROW(InteracterActionMap(R"({"maps": [{"name": "Menu"}]})"), ActionNotFound);
     EXPECT_THROW(InteracterActionMap(R"({"maps": [{"name": "Player", "actions": [
                      {"name": "Interact"}, {"name": "Drop"}, {"name": "Interact1"}]}]})"),
-                 InputActionNotFound);
+                 ActionNotFound);
     InteracterActionMap map;
     EXPECT_EQ(map.FindAction("Jump"), nullptr);
-    EXPECT_THROW(map.FindAction("Jump", true), InputActionNotFound);
+    EXPECT_THROW(map.FindAction("Jump", true), ActionNotFound);
     EXPECT_EQ(map.FindAction("Player/Drop"), &map.Player().Drop());
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/input/action_set.h"
 #include "platform/input/input.h"
-#include "platform/input/input_action_asset.h"
 
 using namespace platform;
 
@@ -49,14 +49,14 @@ class InputActionsTest : public ::testing::Test {
     Engine engine;
     InputActions& layer = InstallInputActions(engine);
     Input& input = *engine.Extension<Input>();
-    std::unique_ptr<InputActionAsset> asset = InputActionAsset::FromJson(kAsset);
+    std::unique_ptr<ActionSet> asset = ActionSet::FromJson(kAsset);
     std::vector<std::string> heard;
 
     InputAction& Action(const std::string& name) { return *asset->FindAction(name, true); }
     void Listen(InputAction& a) {
         for (auto* signal : {&a.Started(), &a.Performed(), &a.Canceled()})
-            signal->Connect(nullptr, [this](const InputActionContext& c) {
-                heard.push_back(c.action->Name() + " " + InputActionPhaseName(c.phase));
+            signal->Connect(nullptr, [this](const ActionNotice& c) {
+                heard.push_back(c.action->Name() + " " + ActionPhaseName(c.phase));
             });
     }
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
@@ -64,12 +64,12 @@ class InputActionsTest : public ::testing::Test {
 
 TEST_F(InputActionsTest, BuildsMapsActionsBindingsAndSchemesAndFindsThemByName) {
     ASSERT_EQ(asset->ActionMaps().size(), 1u);
-    InputActionMap* map = asset->FindActionMap("Play", true);
+    ActionMap* map = asset->FindActionMap("Play", true);
     EXPECT_EQ(map, asset->FindActionMap("m1"));
     EXPECT_EQ(map->Actions().size(), 4u);
     EXPECT_EQ(asset->FindAction("Play/Jump"), &Action("Jump"));
     EXPECT_EQ(asset->FindAction("a3"), &Action("Aim"));
-    EXPECT_EQ(Action("Aim").Type(), InputActionType::Value);
+    EXPECT_EQ(Action("Aim").Type(), ActionType::Value);
     EXPECT_EQ(Action("Use").Bindings().size(), 4u);
     // The left button is named twice; it is one control.
     EXPECT_EQ(Action("Use").Controls().size(), 4u);
@@ -78,27 +78,27 @@ TEST_F(InputActionsTest, BuildsMapsActionsBindingsAndSchemesAndFindsThemByName) 
     EXPECT_EQ(asset->FindControlSchemeIndex("XR"), -1);
     EXPECT_EQ(asset->ControlSchemes()[0].devices[0].devicePath, "<Keyboard>");
     InputAction* found = nullptr;
-    InputBinding mask;
+    ActionBinding mask;
     mask.groups = "Keys";
     EXPECT_EQ(asset->FindBinding(mask, found), 4);
     EXPECT_EQ(found, &Action("Jump"));
     EXPECT_TRUE(asset->Contains(&Action("Tap2")));
 
     EXPECT_EQ(asset->FindAction("Nope"), nullptr);
-    EXPECT_THROW(asset->FindAction("Nope", true), InputActionNotFound);
-    EXPECT_THROW(asset->FindActionMap("Menu", true), InputActionNotFound);
-    EXPECT_THROW(map->FindAction("Play/Use", true), InputActionNotFound);
+    EXPECT_THROW(asset->FindAction("Nope", true), ActionNotFound);
+    EXPECT_THROW(asset->FindActionMap("Menu", true), ActionNotFound);
+    EXPECT_THROW(map->FindAction("Play/Use", true), ActionNotFound);
 }
 
 TEST_F(InputActionsTest, BadAssetTextIsRejectedWithWhereItWentWrong) {
-    EXPECT_THROW(InputActionAsset::FromJson("{"), InputAssetError);
+    EXPECT_THROW(ActionSet::FromJson("{"), ActionSetError);
     try {
-        InputActionAsset::FromJson(R"({"maps": [{"actions": [{"name": "A", "type": "Knob"}]}]})");
+        ActionSet::FromJson(R"({"maps": [{"actions": [{"name": "A", "type": "Knob"}]}]})");
         FAIL();
-    } catch (const InputAssetError& e) {
+    } catch (const ActionSetError& e) {
         EXPECT_NE(std::string(e.what()).find("maps[0].actions[0].type"), std::string::npos);
     }
-    EXPECT_THROW(InputActionAsset::FromJson(R"({"maps": {}})"), InputAssetError);
+    EXPECT_THROW(ActionSet::FromJson(R"({"maps": {}})"), ActionSetError);
 }
 
 TEST_F(InputActionsTest, OneClickIsOneStartAlthoughTwoBindingsNameTheButton) {
@@ -124,7 +124,7 @@ TEST_F(InputActionsTest, StartsAtTheFirstControlDownAndCancelsAtTheLastUp) {
     input.Release(Key::E);
     engine.Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"Use started", "Use performed"}));
-    EXPECT_EQ(Action("Use").Phase(), InputActionPhase::Performed);
+    EXPECT_EQ(Action("Use").Phase(), ActionPhase::Performed);
     input.Release(Key::F);
     engine.Step();
     EXPECT_EQ(Take(), (std::vector<std::string>{"Use canceled"}));
@@ -182,7 +182,7 @@ TEST_F(InputActionsTest, OnlyEnabledActionsAreHeardAndTheInitialStateCheckDecide
     input.Release(Key::Space);
     engine.Step();
     EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(Action("Jump").Phase(), InputActionPhase::Disabled);
+    EXPECT_EQ(Action("Jump").Phase(), ActionPhase::Disabled);
     asset->Disable();
     EXPECT_EQ(layer.EnabledCount(), 0u);
 }
@@ -192,7 +192,7 @@ TEST_F(InputActionsTest, AValueActionFollowsTheMouse) {
     Action("Aim").Enable();
     std::vector<Vec2> values;
     Action("Aim").Performed().Connect(
-        nullptr, [&](const InputActionContext& c) { values.push_back(c.ReadVector2()); });
+        nullptr, [&](const ActionNotice& c) { values.push_back(c.ReadVector2()); });
     input.MovePointer({5, 6});
     engine.Step();
     engine.Step();
@@ -204,7 +204,7 @@ TEST_F(InputActionsTest, AValueActionFollowsTheMouse) {
 }
 
 TEST_F(InputActionsTest, AssetsBuiltFromOneTextShareNothing) {
-    std::unique_ptr<InputActionAsset> other = InputActionAsset::FromJson(kAsset);
+    std::unique_ptr<ActionSet> other = ActionSet::FromJson(kAsset);
     Listen(Action("Jump"));
     Listen(*other->FindAction("Jump"));
     Action("Jump").Enable();
@@ -222,9 +222,9 @@ TEST_F(InputActionsTest, AssetsBuiltFromOneTextShareNothing) {
 }
 
 TEST_F(InputActionsTest, AReceiverThatDestroysOrDisablesActionsStopsWhatTheyStillHadToSend) {
-    std::unique_ptr<InputActionAsset> second = InputActionAsset::FromJson(kAsset);
-    std::unique_ptr<InputActionAsset> third = InputActionAsset::FromJson(kAsset);
-    std::unique_ptr<InputActionAsset> late;
+    std::unique_ptr<ActionSet> second = ActionSet::FromJson(kAsset);
+    std::unique_ptr<ActionSet> third = ActionSet::FromJson(kAsset);
+    std::unique_ptr<ActionSet> late;
     InputAction& first = Action("Jump");
     first.Enable();
     second->FindAction("Jump")->Enable();
@@ -232,16 +232,16 @@ TEST_F(InputActionsTest, AReceiverThatDestroysOrDisablesActionsStopsWhatTheyStil
     Listen(*second->FindAction("Jump"));
     Listen(*third->FindAction("Jump"));
     int lateHeard = 0;
-    first.Started().Connect(nullptr, [&](const InputActionContext&) {
+    first.Started().Connect(nullptr, [&](const ActionNotice&) {
         second.reset();  // its action's started and performed are pending
         third->FindAction("Jump")->Disable();
-        late = InputActionAsset::FromJson(kAsset);
+        late = ActionSet::FromJson(kAsset);
         late->FindAction("Jump")->Enable();
-        late->FindAction("Jump")->Started().Connect(
-            nullptr, [&](const InputActionContext&) { ++lateHeard; });
+        late->FindAction("Jump")->Started().Connect(nullptr,
+                                                    [&](const ActionNotice&) { ++lateHeard; });
     });
     // And a receiver that destroys its own asset while its notification is being sent.
-    first.Performed().Connect(nullptr, [&](const InputActionContext&) { asset.reset(); });
+    first.Performed().Connect(nullptr, [&](const ActionNotice&) { asset.reset(); });
     input.Press(Key::Space);
     engine.Step();
     EXPECT_TRUE(Take().empty());

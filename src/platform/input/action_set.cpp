@@ -1,4 +1,4 @@
-#include "platform/input/input_action_asset.h"
+#include "platform/input/action_set.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +9,7 @@ using Json = nlohmann::json;
 
 const Json& Member(const Json& o, const char* key, const std::string& where) {
     static const Json kNull;
-    if (!o.is_object()) throw InputAssetError(where + ": expected an object");
+    if (!o.is_object()) throw ActionSetError(where + ": expected an object");
     auto it = o.find(key);
     return it == o.end() ? kNull : *it;
 }
@@ -17,14 +17,14 @@ const Json& Member(const Json& o, const char* key, const std::string& where) {
 std::string Text(const Json& o, const char* key, const std::string& where) {
     const Json& v = Member(o, key, where);
     if (v.is_null()) return {};
-    if (!v.is_string()) throw InputAssetError(where + "." + key + ": expected a string");
+    if (!v.is_string()) throw ActionSetError(where + "." + key + ": expected a string");
     return v.get<std::string>();
 }
 
 bool Flag(const Json& o, const char* key, const std::string& where) {
     const Json& v = Member(o, key, where);
     if (v.is_null()) return false;
-    if (!v.is_boolean()) throw InputAssetError(where + "." + key + ": expected true or false");
+    if (!v.is_boolean()) throw ActionSetError(where + "." + key + ": expected true or false");
     return v.get<bool>();
 }
 
@@ -32,15 +32,15 @@ const Json& List(const Json& o, const char* key, const std::string& where) {
     static const Json kEmpty = Json::array();
     const Json& v = Member(o, key, where);
     if (v.is_null()) return kEmpty;
-    if (!v.is_array()) throw InputAssetError(where + "." + key + ": expected a list");
+    if (!v.is_array()) throw ActionSetError(where + "." + key + ": expected a list");
     return v;
 }
 
-InputActionType TypeOf(const std::string& type, const std::string& where) {
-    if (type == "Button" || type.empty()) return InputActionType::Button;
-    if (type == "Value") return InputActionType::Value;
-    if (type == "PassThrough") return InputActionType::PassThrough;
-    throw InputAssetError(where + ".type: unknown action type '" + type + "'");
+ActionType TypeOf(const std::string& type, const std::string& where) {
+    if (type == "Button" || type.empty()) return ActionType::Button;
+    if (type == "Value") return ActionType::Value;
+    if (type == "PassThrough") return ActionType::PassThrough;
+    throw ActionSetError(where + ".type: unknown action type '" + type + "'");
 }
 
 bool Matches(const std::string& mask, const std::string& value) {
@@ -49,16 +49,16 @@ bool Matches(const std::string& mask, const std::string& value) {
 
 }  // namespace
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& text) {
+std::unique_ptr<ActionSet> ActionSet::FromJson(const std::string& text) {
     Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) throw InputAssetError("input asset: not valid JSON");
-    std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
+    if (doc.is_discarded()) throw ActionSetError("input asset: not valid JSON");
+    std::unique_ptr<ActionSet> asset(new ActionSet());
     asset->name_ = Text(doc, "name", "input asset");
     const Json& maps = List(doc, "maps", "input asset");
     for (std::size_t m = 0; m < maps.size(); ++m) {
         const std::string where = "maps[" + std::to_string(m) + "]";
-        auto map = std::make_unique<InputActionMap>(Text(maps[m], "name", where),
-                                                    Text(maps[m], "id", where));
+        auto map =
+            std::make_unique<ActionMap>(Text(maps[m], "name", where), Text(maps[m], "id", where));
         const Json& actions = List(maps[m], "actions", where);
         for (std::size_t a = 0; a < actions.size(); ++a) {
             const std::string at = where + ".actions[" + std::to_string(a) + "]";
@@ -77,7 +77,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
         for (std::size_t b = 0; b < bindings.size(); ++b) {
             const std::string at = where + ".bindings[" + std::to_string(b) + "]";
             const Json& j = bindings[b];
-            InputBinding binding;
+            ActionBinding binding;
             binding.name = Text(j, "name", at);
             binding.id = Text(j, "id", at);
             binding.path = Text(j, "path", at);
@@ -109,46 +109,45 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
     return asset;
 }
 
-InputActionMap* InputActionAsset::FindActionMap(const std::string& nameOrId,
-                                                bool throwIfNotFound) const {
+ActionMap* ActionSet::FindActionMap(const std::string& nameOrId, bool throwIfNotFound) const {
     for (const auto& m : maps_)
         if (m->Name() == nameOrId || (!m->Id().empty() && m->Id() == nameOrId)) return m.get();
-    if (throwIfNotFound) throw InputActionNotFound("Cannot find action map '" + nameOrId + "'");
+    if (throwIfNotFound) throw ActionNotFound("Cannot find action map '" + nameOrId + "'");
     return nullptr;
 }
 
-InputAction* InputActionAsset::FindAction(const std::string& nameOrId, bool throwIfNotFound) const {
+InputAction* ActionSet::FindAction(const std::string& nameOrId, bool throwIfNotFound) const {
     const std::size_t slash = nameOrId.find('/');
     if (slash != std::string::npos) {
-        if (InputActionMap* map = FindActionMap(nameOrId.substr(0, slash)))
+        if (ActionMap* map = FindActionMap(nameOrId.substr(0, slash)))
             if (InputAction* a = map->FindAction(nameOrId.substr(slash + 1))) return a;
     } else {
         for (const auto& m : maps_)
             if (InputAction* a = m->FindAction(nameOrId)) return a;
     }
     if (throwIfNotFound)
-        throw InputActionNotFound("Cannot find action '" + nameOrId + "' in '" + name_ + "'");
+        throw ActionNotFound("Cannot find action '" + nameOrId + "' in '" + name_ + "'");
     return nullptr;
 }
 
-int InputActionAsset::FindControlSchemeIndex(const std::string& name) const {
+int ActionSet::FindControlSchemeIndex(const std::string& name) const {
     ++schemeSearches_;
     for (std::size_t i = 0; i < schemes_.size(); ++i)
         if (schemes_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-std::vector<InputBinding> InputActionAsset::Bindings() const {
-    std::vector<InputBinding> out;
+std::vector<ActionBinding> ActionSet::Bindings() const {
+    std::vector<ActionBinding> out;
     for (const auto& m : maps_)
         out.insert(out.end(), m->Bindings().begin(), m->Bindings().end());
     return out;
 }
 
-int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
+int ActionSet::FindBinding(const ActionBinding& mask, InputAction*& action) const {
     int index = 0;
     for (const auto& m : maps_)
-        for (const InputBinding& b : m->Bindings()) {
+        for (const ActionBinding& b : m->Bindings()) {
             if (Matches(mask.name, b.name) && Matches(mask.id, b.id) &&
                 Matches(mask.path, b.path) && Matches(mask.groups, b.groups) &&
                 Matches(mask.action, b.action)) {
@@ -161,7 +160,7 @@ int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action
     return -1;
 }
 
-std::vector<InputAction*> InputActionAsset::Actions() const {
+std::vector<InputAction*> ActionSet::Actions() const {
     std::vector<InputAction*> out;
     for (const auto& m : maps_)
         for (const auto& a : m->Actions())
@@ -169,19 +168,19 @@ std::vector<InputAction*> InputActionAsset::Actions() const {
     return out;
 }
 
-bool InputActionAsset::Contains(const InputAction* action) const {
+bool ActionSet::Contains(const InputAction* action) const {
     for (const auto& m : maps_)
         for (const auto& a : m->Actions())
             if (a.get() == action) return true;
     return false;
 }
 
-void InputActionAsset::Enable() {
+void ActionSet::Enable() {
     for (const auto& m : maps_)
         m->Enable();
 }
 
-void InputActionAsset::Disable() {
+void ActionSet::Disable() {
     for (const auto& m : maps_)
         m->Disable();
 }

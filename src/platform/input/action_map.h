@@ -9,19 +9,19 @@
 namespace platform {
 
 /// A named group of actions with their bindings. Owns its actions; destroying it disables them.
-class InputActionMap {
+class ActionMap {
   public:
-    InputActionMap(std::string name, std::string id) : name_(std::move(name)), id_(std::move(id)) {}
-    ~InputActionMap();
-    InputActionMap(const InputActionMap&) = delete;
-    InputActionMap& operator=(const InputActionMap&) = delete;
+    ActionMap(std::string name, std::string id) : name_(std::move(name)), id_(std::move(id)) {}
+    ~ActionMap();
+    ActionMap(const ActionMap&) = delete;
+    ActionMap& operator=(const ActionMap&) = delete;
 
     const std::string& Name() const { return name_; }
     const std::string& Id() const { return id_; }
     const std::vector<std::shared_ptr<InputAction>>& Actions() const { return actions_; }
-    const std::vector<InputBinding>& Bindings() const { return bindings_; }
+    const std::vector<ActionBinding>& Bindings() const { return bindings_; }
 
-    /// The action of that name or id, or null; with `throwIfNotFound`, InputActionNotFound.
+    /// The action of that name or id, or null; with `throwIfNotFound`, ActionNotFound.
     InputAction* FindAction(const std::string& nameOrId, bool throwIfNotFound = false) const;
 
     void Enable();
@@ -31,13 +31,13 @@ class InputActionMap {
 
     // Filled as the asset is read.
     InputAction& AddAction(InputAction::Settings settings);
-    void AddBinding(const InputBinding& binding);
+    void AddBinding(const ActionBinding& binding);
 
   private:
     std::string name_;
     std::string id_;
     std::vector<std::shared_ptr<InputAction>> actions_;
-    std::vector<InputBinding> bindings_;
+    std::vector<ActionBinding> bindings_;
 };
 
 }  // namespace platform

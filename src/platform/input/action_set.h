@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/action_map.h"
 #include "platform/input/input_action.h"
-#include "platform/input/input_action_map.h"
 
 namespace platform {
 
 /// A map or action looked up by a name that the asset does not hold.
-class InputActionNotFound : public std::runtime_error {
+class ActionNotFound : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
 /// Asset text that is not JSON or does not have the asset's shape.
-class InputAssetError : public std::runtime_error {
+class ActionSetError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -46,19 +46,19 @@ struct ControlScheme {
 /// {"name", "id", "path", "interactions", "processors", "groups", "action", "isComposite",
 /// "isPartOfComposite"}. Every asset built owns actions of its own: nothing is shared between
 /// two assets built from the same text. Destroying it disables its actions.
-class InputActionAsset {
+class ActionSet {
   public:
-    /// Throws InputAssetError naming what does not fit.
-    static std::unique_ptr<InputActionAsset> FromJson(const std::string& text);
+    /// Throws ActionSetError naming what does not fit.
+    static std::unique_ptr<ActionSet> FromJson(const std::string& text);
 
     const std::string& Name() const { return name_; }
-    const std::vector<std::unique_ptr<InputActionMap>>& ActionMaps() const { return maps_; }
+    const std::vector<std::unique_ptr<ActionMap>>& ActionMaps() const { return maps_; }
     const std::vector<ControlScheme>& ControlSchemes() const { return schemes_; }
 
-    /// The map of that name or id, or null; with `throwIfNotFound`, InputActionNotFound.
-    InputActionMap* FindActionMap(const std::string& nameOrId, bool throwIfNotFound = false) const;
+    /// The map of that name or id, or null; with `throwIfNotFound`, ActionNotFound.
+    ActionMap* FindActionMap(const std::string& nameOrId, bool throwIfNotFound = false) const;
     /// The action of that name or id in any map, or "<map>/<action>"; null when none, or with
-    /// `throwIfNotFound`, InputActionNotFound.
+    /// `throwIfNotFound`, ActionNotFound.
     InputAction* FindAction(const std::string& nameOrId, bool throwIfNotFound = false) const;
     /// Index in ControlSchemes() of the scheme of that name, or -1. Each call searches.
     int FindControlSchemeIndex(const std::string& name) const;
@@ -66,27 +66,27 @@ class InputActionAsset {
     int ControlSchemeSearches() const { return schemeSearches_; }
 
     /// Every binding of every map, in map order.
-    std::vector<InputBinding> Bindings() const;
+    std::vector<ActionBinding> Bindings() const;
     /// Index (in Bindings()) of the first binding that matches every non-empty field of
     /// `mask` among name, id, path, groups and action, with the action it belongs to; -1 and
     /// null when none does.
-    int FindBinding(const InputBinding& mask, InputAction*& action) const;
+    int FindBinding(const ActionBinding& mask, InputAction*& action) const;
     /// Every action of every map, in order.
     std::vector<InputAction*> Actions() const;
     bool Contains(const InputAction* action) const;
 
     /// Kept for callers that filter by them; evaluation ignores both.
-    std::optional<InputBinding> bindingMask;
+    std::optional<ActionBinding> bindingMask;
     std::optional<std::vector<std::string>> devices;
 
     void Enable();
     void Disable();
 
   private:
-    InputActionAsset() = default;
+    ActionSet() = default;
 
     std::string name_;
-    std::vector<std::unique_ptr<InputActionMap>> maps_;
+    std::vector<std::unique_ptr<ActionMap>> maps_;
     std::vector<ControlScheme> schemes_;
     mutable int schemeSearches_ = 0;
 };
