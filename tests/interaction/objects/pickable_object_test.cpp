@@ -166,6 +166,26 @@ TEST_F(PickableObjectTest, OneDropKeyPutsDownEveryHeldOneButNotASwitchedOffOne) 
     EXPECT_EQ(c->Object().Parent(), hold);
 }
 
+TEST_F(PickableObjectTest, ADropThatRemovesTheHeldOnesLeavesTheOthersToHearTheKey) {
+    PickableObject* a = Crate("A", {1, 0, 5});
+    PickableObject* b = Crate("B", {-1, 0, 5});
+    engine.Step();
+    for (PickableObject* p : {a, b}) {
+        PickUp(*p);
+        interacter->_currentPickableObject = nullptr;
+        hold->GetTransform().SetPosition(hold->GetTransform().Position() + Vec3{0, 0, 3});
+    }
+    // A designer's "put down means gone": the first removes both while the key is being sent.
+    a->OnUsedInteraction.AddListener(nullptr, [&] {
+        engine.Destroy(&a->Object());
+        engine.Destroy(&b->Object());
+    });
+    Tap(Key::G);
+    engine.Step();
+    EXPECT_EQ(engine.FindComponent<PickableObject>(), nullptr);
+    EXPECT_EQ(engine.Extension<InputActions>()->EnabledCount(), 2u);  // the interacter's own
+}
+
 TEST_F(PickableObjectTest, HeldItTurnsWithTheCameraAtEveryPhysicsStepUntilPutDown) {
     PickableObject* crate = Crate("Crate", {1, 0, 5});
     crate->_isRotationFollowCamera = true;
