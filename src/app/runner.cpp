@@ -11,15 +11,11 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/state_dump.h"
-#include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
-#include "platform/input/input_actions.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/load_error.h"
-#include "platform/physics/physics_world.h"
-#include "platform/screen.h"
+#include "platform/services.h"
 
 namespace app {
 namespace {
@@ -105,17 +101,13 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
 
     const bool scripted = scriptFile.has_value();
     const bool quits = script.HasQuit();
-    engine.AddExtension(
-        std::make_unique<platform::Screen>(data->Info().screenWidth, data->Info().screenHeight));
-    engine.AddExtension(
-        std::make_unique<platform::Calendar>(options.date ? *options.date : Today()));
-    engine.AddExtension(std::make_unique<platform::AdNetwork>(log));
-    // The player goes before the input layer: what it feeds is read in the same frame.
+    platform::ServiceSettings services;
+    services.screenWidth = data->Info().screenWidth;
+    services.screenHeight = data->Info().screenHeight;
+    services.today = options.date ? *options.date : Today();
+    platform::InstallStandardServices(engine, services);
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
         std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
-    engine.AddExtension(std::make_unique<platform::Input>());
-    platform::InstallInputActions(engine);
-    platform::InstallPhysics(engine);
 
     engine.Prefs().Open(dataDir);
     engine.RequestLoad(0);

@@ -15,7 +15,7 @@ bool StartsAtOrAfter(double frameStart, double time) {
     return frameStart >= time - 1e-6 * (1.0 + time);
 }
 
-void ScriptPlayer::OnInput(platform::Engine& engine) {
+void ScriptPlayer::RunPhase(platform::Engine& engine, platform::FramePhase /*phase*/) {
     const double now = engine.GetTime().SinceStart();
     while (next_ < script_.commands.size() && StartsAtOrAfter(now, script_.commands[next_].time))
         Play(engine, script_.commands[next_++]);

@@ -5,6 +5,7 @@
 
 #include "app/script.h"
 #include "platform/engine.h"
+#include "platform/input/input.h"
 
 namespace app {
 
@@ -14,16 +15,20 @@ namespace app {
 bool StartsAtOrAfter(double frameStart, double time);
 
 /// Plays an input script into the engine: at the input step of each frame, every command
-/// due by the frame's start time. Input goes to the input layer (added after this player, so
-/// it takes effect in the same frame); calls, clicks and moves of objects act at once.
-/// Commands that find nothing to act on (an object gone, a missing component) are logged as
-/// errors naming the script line, and the script goes on.
+/// due by the frame's start time. Input goes to the input layer (this player runs before it in
+/// the input phase, so it takes effect in the same frame); calls, clicks and moves of objects act
+/// at once. Commands that find nothing to act on (an object gone, a missing component) are logged
+/// as errors naming the script line, and the script goes on.
 class ScriptPlayer : public platform::EngineExtension {
   public:
     ScriptPlayer(Script script, std::function<void()> dump)
         : script_(std::move(script)), dump_(std::move(dump)) {}
 
-    void OnInput(platform::Engine& engine) override;
+    platform::PhaseSet Phases() const override {
+        return platform::PhaseBit(platform::FramePhase::Input);
+    }
+    int PlaceInPhase() const override { return platform::Input::kFeedsInput; }
+    void RunPhase(platform::Engine& engine, platform::FramePhase phase) override;
     /// A `quit` has been played: the run ends after this frame.
     bool QuitRequested() const { return quit_; }
 

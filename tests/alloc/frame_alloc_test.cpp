@@ -16,8 +16,10 @@
 #include "platform/input/input_actions.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 namespace {
 bool g_counting = false;
@@ -72,6 +74,7 @@ class Busy : public Component {
 
 TEST(FrameAllocations, SteadyStateFrameDoesNoHeapAllocation) {
     Engine engine;
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* player = e.CreateObject("Player");
         player->SetTag("Player");
@@ -114,7 +117,7 @@ class Shuttle : public Component {
     float direction = 1.0f;
 };
 
-class ContactCounter : public Component {
+class ContactCounter : public Component, public ContactReceiver {
   public:
     void OnContactBegin(Collider&) override { ++begins; }
     void OnContactEnd(Collider&) override { ++ends; }
@@ -123,7 +126,7 @@ class ContactCounter : public Component {
 
 TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
     Engine engine;
-    InstallPhysics(engine);
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* floor = e.CreateObject("Floor");
         floor->GetTransform().SetPosition({0, -0.5f, 0});

@@ -18,7 +18,7 @@ using testing_support::EventWatch;
 
 namespace {
 
-const Vec2 kNothing{190, 95};  // a pixel where the ray meets nothing
+const Vec2 kNothing{1900, 1070};  // a pixel where the ray meets nothing
 
 /// Counts the attempts that reach it.
 class Target : public InteractableObject {

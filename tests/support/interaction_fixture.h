@@ -13,17 +13,15 @@
 
 namespace testing_support {
 
-/// A room for interaction tests: a 200 x 100 screen, the input-action layer, a main camera at
-/// the origin looking along +z with a 90 degree field of view, and an interacter ("Player")
-/// that reaches 20 units into layer 8 with a hold point "Player/Hold" at (0, -1, 2).
-/// Interactables are unit boxes on layer 8 unless told otherwise.
+/// A room for interaction tests: the standard 1920 x 1080 screen, a main camera at the origin
+/// looking along +z with a 90 degree field of view, and an interacter ("Player") that reaches 20
+/// units into layer 8 with a hold point "Player/Hold" at (0, -1, 2). Interactables are unit boxes
+/// on layer 8 unless told otherwise.
 class InteractionTest : public PhysicsTest {
   protected:
     static constexpr int kLayer = 8;
 
     InteractionTest() {
-        engine.AddExtension(std::make_unique<platform::Screen>(200, 100));
-        platform::InstallInputActions(engine);
         input = engine.Extension<platform::Input>();
         camera = engine.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
@@ -36,9 +34,10 @@ class InteractionTest : public PhysicsTest {
         interacter->_interactableObjectLayer = 1 << kLayer;
     }
 
-    /// The screen pixel at which `world` appears (the camera has not moved).
+    /// The screen pixel at which `world` appears (the camera has not moved): a unit of x or
+    /// y one unit ahead is 540 pixels.
     static platform::Vec2 PixelOf(const platform::Vec3& world) {
-        return {100.0f + 50.0f * world.x / world.z, 50.0f + 50.0f * world.y / world.z};
+        return {960.0f + 540.0f * world.x / world.z, 540.0f + 540.0f * world.y / world.z};
     }
 
     template <class T = InteractSystem::Objects::InteractableObject>

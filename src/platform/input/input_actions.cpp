@@ -10,7 +10,11 @@ InputActions* InputActions::Of(Engine* engine) {
     return engine == nullptr ? nullptr : engine->Extension<InputActions>();
 }
 
-void InputActions::OnInput(Engine& engine) {
+int InputActions::PlaceInPhase() const {
+    return Input::kReadsInput;
+}
+
+void InputActions::RunPhase(Engine& engine, FramePhase /*phase*/) {
     const Input* input = engine.Extension<Input>();
     if (input == nullptr) return;
     const double now = engine.GetTime().SinceStart();

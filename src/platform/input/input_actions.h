@@ -22,7 +22,10 @@ class InputActions : public EngineExtension {
     /// The layer of the engine, or null when none is installed.
     static InputActions* Of(Engine* engine);
 
-    void OnInput(Engine& engine) override;
+    PhaseSet Phases() const override { return PhaseBit(FramePhase::Input); }
+    /// After the key and touch state of the frame is in.
+    int PlaceInPhase() const override;
+    void RunPhase(Engine& engine, FramePhase phase) override;
 
     std::size_t EnabledCount() const { return enabled_->size(); }
 
@@ -32,8 +35,8 @@ class InputActions : public EngineExtension {
     std::vector<InputAction::Pending> pending_;  // kept between frames: no allocation per frame
 };
 
-/// Adds the layer to the engine, once, behind the key and touch input (added first when
-/// missing, so that the layer reads the frame's own state). Later calls return the same layer.
+/// Adds the layer to the engine, once (and the key and touch input when missing); later calls
+/// return the same layer. One of the standard services.
 InputActions& InstallInputActions(Engine& engine);
 
 }  // namespace platform

@@ -1,0 +1,23 @@
+#include "platform/services.h"
+
+#include <memory>
+
+#include "platform/ads/ad_network.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_actions.h"
+#include "platform/physics/physics_world.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+void InstallStandardServices(Engine& engine, const ServiceSettings& settings) {
+    engine.AddExtension(std::make_unique<Screen>(settings.screenWidth, settings.screenHeight));
+    engine.AddExtension(std::make_unique<Calendar>(settings.today));
+    engine.AddExtension(std::make_unique<AdNetwork>(engine.GetLog()));
+    engine.AddExtension(std::make_unique<Input>());
+    InstallInputActions(engine);
+    if (settings.physics) InstallPhysics(engine);
+}
+
+}  // namespace platform
