@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/registration.h"
 
 namespace InteractSystem {
 
@@ -117,7 +118,11 @@ void Interacter::Reflect(platform::TypeBuilder<Interacter>& t) {
         .Field("PickUpPoint", &Interacter::PickUpPoint)
         .Field("_maxDistanceToObject", &Interacter::_maxDistanceToObject)
         .Field("_interactableObjectLayer", &Interacter::_interactableObjectLayer)
-        .Field("_currentPickableObject", &Interacter::_currentPickableObject);
+        .Field("_currentPickableObject", &Interacter::_currentPickableObject)
+        .Observe("heldObject", [](const Interacter& i) {
+            const PickableObject* held = i._currentPickableObject.Get();
+            return held != nullptr ? held->Object().Path() : std::string();
+        });
 }
 
 }  // namespace InteractSystem

@@ -7,7 +7,7 @@
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 #include "platform/signal.h"
 

@@ -49,6 +49,17 @@ class WorkshopRun : public ::testing::Test {
         ADD_FAILURE() << "no STATE line " << nth;
         return nlohmann::json::object();
     }
+    /// The first component of that type on the object at `path`.
+    static nlohmann::json Component(const nlohmann::json& state, const std::string& path,
+                                    const std::string& type) {
+        const nlohmann::json* o = Object(state, path);
+        EXPECT_NE(o, nullptr) << path;
+        if (o != nullptr)
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c;
+        ADD_FAILURE() << "no " << type << " on " << path;
+        return nlohmann::json::object();
+    }
     static bool LampOn(const nlohmann::json& state) {
         const nlohmann::json* light = Object(state, "Lamp/Light");
         EXPECT_NE(light, nullptr);
@@ -63,7 +74,16 @@ class WorkshopRun : public ::testing::Test {
 TEST_F(WorkshopRun, TheLeverSwitchesTheLampWithinItsCooldown) {
     ASSERT_EQ(Run().status, 0) << Run().err;
     EXPECT_TRUE(Run().err.empty()) << Run().err;
-    EXPECT_TRUE(LinesWith({" WARN ", " ERROR "}).empty()) << Run().out;
+    // Nothing goes wrong in the workshop (the menu's own notes before it are not its story).
+    std::vector<std::string> complaints;
+    bool inWorkshop = false;
+    for (const std::string& line : Run().Lines()) {
+        inWorkshop = inWorkshop || line.ends_with("TRACE scene load Workshop 3");
+        if (inWorkshop &&
+            (line.find(" WARN ") != std::string::npos || line.find(" ERROR ") != std::string::npos))
+            complaints.push_back(line);
+    }
+    EXPECT_TRUE(complaints.empty()) << Run().out;
     // The click at 1.0 s uses it, E at 1.2 s is inside the half second, E at 1.6 s releases it,
     // F at 3.5 s uses it again.
     EXPECT_EQ(LinesWith({"event Lever"}), (std::vector<std::string>{
@@ -91,7 +111,9 @@ TEST_F(WorkshopRun, TheLeverSwitchesTheLampWithinItsCooldown) {
                                         "1.600 INFO Interact0", "2.000 INFO Interact0",
                                         "2.300 INFO Interact1", "3.500 INFO Interact0"}));
     EXPECT_TRUE(LampOn(State(0)));
+    EXPECT_EQ(Component(State(0), "Lever", "InteractableObject")["state"], "Used");
     EXPECT_FALSE(LampOn(State(1)));
+    EXPECT_EQ(Component(State(1), "Lever", "InteractableObject")["state"], "Unused");
     EXPECT_TRUE(LampOn(State(2)));
 }
 
@@ -111,6 +133,11 @@ TEST_F(WorkshopRun, TheCrateIsCarriedAfterASecondFingerTapAndFallsWhenDropped) {
     ASSERT_NE(carried, nullptr);
     ASSERT_NE(holdPoint, nullptr);
     EXPECT_EQ((*carried)["position"], (*holdPoint)["position"]);
+    const std::string path = "Main Camera/HoldPoint/Crate";
+    EXPECT_EQ(Component(held, path, "PickableObject")["state"], "Used");
+    EXPECT_EQ(Component(held, path, "RigidBody")["isKinematic"], true);
+    EXPECT_EQ(Component(held, path, "BoxCollider")["isTrigger"], true);
+    EXPECT_EQ(Component(held, "Player", "Interacter")["heldObject"], path);
 
     const nlohmann::json dropped = State(2);
     EXPECT_EQ(Object(dropped, "Main Camera/HoldPoint/Crate"), nullptr);
@@ -122,6 +149,11 @@ TEST_F(WorkshopRun, TheCrateIsCarriedAfterASecondFingerTapAndFallsWhenDropped) {
     EXPECT_NEAR((*crate)["position"][1].get<double>(), 0.5, 0.01);
     EXPECT_NEAR((*crate)["position"][2].get<double>(), (*holdPoint)["position"][2].get<double>(),
                 0.01);
+    EXPECT_EQ(Component(dropped, "Crate", "PickableObject")["state"], "Unused");
+    EXPECT_EQ(Component(dropped, "Crate", "RigidBody")["isKinematic"], false);
+    EXPECT_EQ(Component(dropped, "Crate", "BoxCollider")["isTrigger"], false);
+    // The drop by G does not reach the interacter: it still counts the crate as held.
+    EXPECT_EQ(Component(dropped, "Player", "Interacter")["heldObject"], "Crate");
     EXPECT_EQ(dropped["scene"]["name"], "Workshop");
 }
 

@@ -2,6 +2,7 @@
 
 #include "interaction/interacter.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 namespace InteractSystem::Objects {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/screen.h"
 
 namespace platform {
