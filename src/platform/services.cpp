@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/input_actions.h"
+#include "platform/nav/path_planner.h"
 #include "platform/physics/physics_world.h"
 #include "platform/screen.h"
 
@@ -21,6 +22,7 @@ void InstallStandardServices(Engine& engine, const ServiceSettings& settings) {
     engine.AddExtension(std::make_unique<Input>());
     InstallInputActions(engine);
     if (settings.physics) InstallPhysics(engine);
+    InstallNavigation(engine, nullptr);
 }
 
 }  // namespace platform
