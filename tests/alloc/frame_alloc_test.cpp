@@ -12,8 +12,10 @@
 #include "platform/engine.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 namespace {
 bool g_counting = false;
@@ -68,6 +70,7 @@ class Busy : public Component {
 
 TEST(FrameAllocations, SteadyStateFrameDoesNoHeapAllocation) {
     Engine engine;
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* player = e.CreateObject("Player");
         player->SetTag("Player");
@@ -110,7 +113,7 @@ class Shuttle : public Component {
     float direction = 1.0f;
 };
 
-class ContactCounter : public Component {
+class ContactCounter : public Component, public ContactReceiver {
   public:
     void OnContactBegin(Collider&) override { ++begins; }
     void OnContactEnd(Collider&) override { ++ends; }
@@ -119,7 +122,7 @@ class ContactCounter : public Component {
 
 TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
     Engine engine;
-    InstallPhysics(engine);
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* floor = e.CreateObject("Floor");
         floor->GetTransform().SetPosition({0, -0.5f, 0});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/recorder.h"
 
 using namespace platform;
@@ -181,8 +182,8 @@ TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
     engine.Step();
     auto contacts = [&] {
         log.Clear();
-        engine.DispatchContact(*trigger, *other, true);
-        engine.DispatchContact(*trigger, *other, false);
+        platform::DeliverContact(*trigger, *other, true);
+        platform::DeliverContact(*trigger, *other, false);
         return log.Of("R");
     };
     EXPECT_EQ(contacts(), (Hooks{"OnContactBegin", "OnContactEnd"}));

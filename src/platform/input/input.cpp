@@ -20,7 +20,7 @@ Touch* Input::FindTouch(int slot) {
     return nullptr;
 }
 
-void Input::OnInput(Engine& engine) {
+void Input::RunPhase(Engine& engine, FramePhase /*phase*/) {
     for (KeyState& k : keys_)
         k.down = k.up = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });

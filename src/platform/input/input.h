@@ -63,7 +63,14 @@ class Input : public EngineExtension {
     void SetMovement(Vec2 xz) { queue_.push_back(MoveEvent{xz}); }
     void PressJump() { queue_.push_back(JumpEvent{}); }
 
-    void OnInput(Engine& engine) override;
+    /// Sources that feed the input layer (the runner's script player) take this place in the
+    /// input phase, so that what they feed is read in the same frame.
+    static constexpr int kFeedsInput = -10;
+    /// Readers built on the input layer (input actions) take this place: after it has polled.
+    static constexpr int kReadsInput = 10;
+
+    PhaseSet Phases() const override { return PhaseBit(FramePhase::Input); }
+    void RunPhase(Engine& engine, FramePhase phase) override;
 
   private:
     struct KeyState {

@@ -1,7 +1,7 @@
 #include "platform/nav/nav_agent.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 
 #include "platform/engine.h"
 #include "platform/nav/path_planner.h"
@@ -12,8 +12,11 @@ namespace {
 
 // Below this a distance counts as none: floats that walked to a point rarely land on it.
 constexpr float kEpsilon = 1e-4f;
-// A destination that moved less than this is the same one (no new trace line).
+// A destination that moved less than this is the same one.
 constexpr float kSameDestination = 1e-3f;
+// A chaser sets its destination every frame; a line is printed when it has moved this far
+// from the one printed last, so a trace shows where the agent heads without a line a frame.
+constexpr float kTraceMove = 0.25f;
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -23,10 +26,15 @@ float FlatDistance(const Vec3& a, const Vec3& b) {
     return Flat(a - b).Length();
 }
 
+/// Two decimals at most: "4.03", "1", "-0.5".
 std::string Number(float f) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f == 0 ? 0.0f : f);
-    return std::string(buf, res.ptr);
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(f));
+    std::string s(buf);
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
 }
 
 }  // namespace
@@ -37,7 +45,8 @@ void NavAgent::Trace(const std::string& what) const {
 }
 
 bool NavAgent::SetDestination(const Vec3& target) {
-    const bool changed = !hasPath_ || !Near(target, destination_, kSameDestination);
+    const bool fresh = !hasPath_;
+    const bool changed = fresh || !Near(target, destination_, kSameDestination);
     destination_ = target;
     const Vec3 from = Object().GetTransform().Position();
     if (!Navigation::PlannerOf(GetEngine()).Plan(from, target, corners_) || corners_.empty()) {
@@ -46,8 +55,9 @@ bool NavAgent::SetDestination(const Vec3& target) {
     }
     corner_ = 0;
     hasPath_ = true;
-    if (changed) {
-        arrived_ = false;
+    if (changed) arrived_ = false;
+    if (fresh || (target - traced_).Length() > kTraceMove) {
+        traced_ = target;
         Trace("destination " + Number(target.x) + " " + Number(target.y) + " " + Number(target.z));
     }
     return true;
@@ -125,7 +135,10 @@ void NavAgent::Reflect(TypeBuilder<NavAgent>& t) {
         .Field("updateRotation", &NavAgent::updateRotation)
         .Method("Stop", &NavAgent::Stop)
         .Method("Resume", &NavAgent::Resume)
-        .Method("ResetPath", &NavAgent::ResetPath);
+        .Method("ResetPath", &NavAgent::ResetPath)
+        .Observe("stopped", [](const NavAgent& a) { return a.IsStopped(); })
+        .Observe("hasPath", [](const NavAgent& a) { return a.HasPath(); })
+        .Observe("destination", [](const NavAgent& a) { return a.Destination(); });
 }
 
 }  // namespace platform

@@ -23,7 +23,8 @@ class TypeBuilder;
 /// still until the next destination. A move of the object from outside (a teleport, a push)
 /// is simply walked from: every frame starts from where the object is.
 ///
-/// Traced as `nav`: "destination x y z" when the destination changes, "stop" and "resume"
+/// Traced as `nav`: "destination x y z" for a new path or when the destination has moved more
+/// than a quarter unit from the one traced last (a chaser sets it every frame), "stop" and "resume"
 /// when the stopped flag changes, "clear" when a path is dropped, "arrived" once per arrival.
 class NavAgent : public Component {
   public:
@@ -65,6 +66,7 @@ class NavAgent : public Component {
     void Trace(const std::string& what) const;
 
     Vec3 destination_;
+    Vec3 traced_;  // the destination last traced
     std::vector<Vec3> corners_;
     std::size_t corner_ = 0;
     bool hasPath_ = false;

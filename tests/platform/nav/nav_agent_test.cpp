@@ -96,6 +96,18 @@ TEST_F(NavAgentTest, StopKeepsThePathResumeWalksOnAndClearingStandsIt) {
                                         "nav Walker resume", "nav Walker clear"}));
 }
 
+TEST_F(NavAgentTest, AChasedDestinationIsTracedOnlyWhenItHasMovedAQuarterUnit) {
+    NavAgent* agent = MakeAgent({0, 0, 0});
+    engine.Step();
+    for (int i = 0; i <= 10; ++i)
+        agent->SetDestination({10.0f + 0.1f * static_cast<float>(i), 0, -0.004f});
+    EXPECT_EQ(NavTraces(),
+              (std::vector<std::string>{
+                  "nav Walker destination 10 0 0", "nav Walker destination 10.3 0 0",
+                  "nav Walker destination 10.6 0 0", "nav Walker destination 10.9 0 0"}));
+    EXPECT_TRUE(platform::Near(agent->Destination(), {11, 0, -0.004f}));
+}
+
 TEST_F(NavAgentTest, AnInactiveOrDisabledAgentStandsStill) {
     NavAgent* agent = MakeAgent({0, 0, 0});
     engine.Step();
