@@ -1,5 +1,7 @@
 #include "combat/follow_path_points.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 #include "platform/fsm/state_machine.h"
 #include "platform/scene_object.h"

@@ -1,5 +1,7 @@
 #include "combat/path_point.h"
 
+#include "platform/registration.h"
+
 void PathPoint::OnCreate() {
     _point = &Object();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// Marks one point of a patrol path.

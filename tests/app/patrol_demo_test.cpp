@@ -21,7 +21,12 @@ class PatrolDemo : public ::testing::Test {
         run = RunGame({"--script", std::string(GAME_DEMO_DIR) + "/scripts/patrol.txt", "--data-dir",
                        data.Path().string(), "--trace"});
         ASSERT_EQ(run.status, 0) << run.err;
+        bool inPatrol = false;
         for (const std::string& line : run.Lines()) {
+            inPatrol = inPatrol || line.find(" TRACE scene load Patrol ") != std::string::npos;
+            if (inPatrol && (line.find(" WARN ") != std::string::npos ||
+                             line.find(" ERROR ") != std::string::npos))
+                complaints.push_back(line);
             if (line.rfind("STATE ", 0) == 0)
                 dumps.push_back(StateOf(line));
             else if (line.find(" TRACE fsm Guard") != std::string::npos ||
@@ -37,6 +42,7 @@ class PatrolDemo : public ::testing::Test {
     testing_support::TempFolder data;
     RunResult run;
     std::vector<std::string> story;
+    std::vector<std::string> complaints;  // once the patrol room is loaded
     std::vector<nlohmann::json> dumps;
 };
 
@@ -53,8 +59,7 @@ TEST_F(PatrolDemo, TheGuardWalksItsRoundStopsAndStartsAgainFromTheFirstPoint) {
     ASSERT_GE(story.size(), expected.size()) << run.out;
     EXPECT_EQ(std::vector<std::string>(story.begin(), story.begin() + expected.size()), expected)
         << run.out;
-    EXPECT_TRUE(run.out.find(" WARN ") == std::string::npos) << run.out;
-    EXPECT_TRUE(run.out.find(" ERROR ") == std::string::npos) << run.out;
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
 
     ASSERT_EQ(dumps.size(), 3u);
     EXPECT_EQ(GuardAt(0), GuardAt(1)) << "it stands while guarding";

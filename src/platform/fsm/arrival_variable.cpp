@@ -1,5 +1,7 @@
 #include "platform/fsm/arrival_variable.h"
 
+#include "platform/registration.h"
+
 #include <limits>
 
 #include "platform/engine.h"

@@ -6,7 +6,7 @@
 #include "platform/component.h"
 #include "platform/fsm/state_machine.h"
 #include "platform/nav/nav_agent.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/signal.h"
 
 namespace platform {

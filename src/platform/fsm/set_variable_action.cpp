@@ -1,5 +1,7 @@
 #include "platform/fsm/set_variable_action.h"
 
+#include "platform/registration.h"
+
 #include "platform/fsm/state_machine.h"
 
 namespace platform {

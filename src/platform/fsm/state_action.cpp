@@ -1,5 +1,7 @@
 #include "platform/fsm/state_action.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "platform/engine.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/routine.h"
 
 namespace platform {

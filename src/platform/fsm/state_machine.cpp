@@ -1,5 +1,7 @@
 #include "platform/fsm/state_machine.h"
 
+#include "platform/registration.h"
+
 #include "platform/engine.h"
 
 namespace platform {
@@ -152,7 +154,8 @@ void StateMachine::Reflect(TypeBuilder<StateMachine>& t) {
     t.Field("startState", &StateMachine::startState)
         .Field("states", &StateMachine::states)
         .Field("variables", &StateMachine::variables)
-        .Method("SendEvent", &StateMachine::SendEvent);
+        .Method("SendEvent", &StateMachine::SendEvent)
+        .Observe("state", [](const StateMachine& m) { return m.CurrentState(); });
 }
 
 }  // namespace platform

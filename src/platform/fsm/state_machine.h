@@ -8,7 +8,7 @@
 #include "platform/component.h"
 #include "platform/fsm/state_action.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
