@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -220,4 +221,19 @@ TEST_F(EngineHooks, FrameHooksKeepCreationOrderAndSeeSwitchesMadeDuringThePass) 
     engine.Step();
     EXPECT_EQ(log.Entries(), (Hooks{"A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnFrame",
                                     "C.OnEnabled", "B.OnFrame", "C.OnFrame"}));
+}
+
+TEST_F(EngineHooks, ALongFrameRunsAtMostTheCappedPhysicsStepsAndDropsTheRest) {
+    AddRecorded(engine, log, "R");
+    engine.GetTime().SetFrameTime(1e6);
+    engine.Step();
+    auto steps = [&] {
+        Hooks hooks = log.Of("R");
+        return std::count(hooks.begin(), hooks.end(), "OnPhysicsStep");
+    };
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame);
+    engine.GetTime().SetFrameTime(engine.GetTime().PhysicsStepTime());
+    engine.Step();
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame + 1)
+        << "nothing of the long frame is left over";
 }

@@ -60,6 +60,9 @@ const nlohmann::json* Find(const nlohmann::json& entry, const char* key) {
     return it == entry.end() ? nullptr : &*it;
 }
 
+// Objects and template copies of every builder at work on this thread, one inside another.
+thread_local int tNesting = 0;
+
 std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
     std::string out;
     for (const auto& name : chain)
@@ -97,10 +100,17 @@ void ObjectBuilder::Rollback() {
 
 SceneObject* ObjectBuilder::Build(const nlohmann::json& entry, SceneObject* parent) {
     if (!entry.is_object()) Fail("an object entry is a JSON object, not " + JsonKindName(entry));
+    if (tNesting >= kMaxNesting)
+        Fail("objects nest deeper than " + std::to_string(kMaxNesting) +
+             " levels, templates included");
     ++depth_;
+    ++tNesting;
     struct Leave {
         int& depth;
-        ~Leave() { --depth; }
+        ~Leave() {
+            --depth;
+            --tNesting;
+        }
     } leave{depth_};
     return entry.contains("prefab") ? BuildCopy(entry, parent) : BuildPlain(entry, parent);
 }
@@ -271,6 +281,8 @@ void ObjectBuilder::AddComponent(const nlohmann::json& entry, SceneObject& o) {
         const FieldInfo* field = info->FindField(key);
         if (field == nullptr) Fail(info->name + " has no field '" + key + "'");
         if (!field->read(self, reader, value)) reader.ThrowError();
+        if (field->check)
+            if (const char* why = field->check(self)) Fail(why);
     }
 }
 
