@@ -36,7 +36,7 @@ void FrameThatSaves(benchmark::State& state) {
         data->AddScenesTo(engine);
         engine.AddExtension(std::make_unique<platform::Screen>(1920, 1080));
         engine.AddExtension(std::make_unique<platform::Calendar>(platform::Date{2024, 5, 1}));
-        engine.AddExtension(std::make_unique<platform::AdNetwork>(engine.GetLog()));
+        engine.AddExtension(std::make_unique<platform::AdNetwork>(engine.GetLog(), std::string()));
         engine.AddExtension(std::make_unique<platform::Input>());
         platform::InstallPhysics(engine);
         engine.Prefs().Open(pattern);
