@@ -128,6 +128,23 @@ TEST_F(InteractableDoorTest, ALockedDoorFailsAndOpensOnceUnlocked) {
     EXPECT_TRUE(door->IsOpen());
 }
 
+// The handle's success reaches the door through the child wiring, which the door made in its
+// first-frame step before the lock (added after it) switched it off.
+TEST_F(InteractableDoorTest, ALockedDoorStillOpensThroughItsHandle) {
+    MakeDoor();
+    auto* handle =
+        engine.CreateObject("Handle")->AddComponent<InteractSystem::Objects::InteractableObject>();
+    door->_interactableChilds.emplace_back(handle);
+    door->Object().AddComponent<LockInteractable>();
+    engine.Step();
+    ASSERT_FALSE(door->AvailableToInteract);
+    ASSERT_FALSE(handle->Enabled());
+
+    handle->TryToInteract(nullptr);
+    EXPECT_TRUE(door->IsOpen());
+    EXPECT_EQ(Playing(), "Creak");
+}
+
 TEST_F(InteractableDoorTest, WithoutItsAnimatorItReportsAndStaysShut) {
     SceneObject* o = engine.CreateObject("Bare");
     door = o->AddComponent<InteractableDoor>();
