@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/engine.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void Build(platform::Engine& e, std::int64_t still, std::int64_t ticking) {
 
 void FrameLoop(benchmark::State& state) {
     platform::Engine engine;
+    platform::InstallStandardServices(engine);
     Build(engine, state.range(0), state.range(1));
     for (auto _ : state)
         engine.Step();

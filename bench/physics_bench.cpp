@@ -10,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 using namespace platform;
 
@@ -30,7 +31,8 @@ struct Level {
     explicit Level(int coinCount) {
         engine.GetTime().SetFrameTime(kStep);
         engine.GetTime().SetPhysicsStepTime(kStep);
-        world = &InstallPhysics(engine);
+        InstallStandardServices(engine);
+        world = PhysicsWorld::Of(engine);
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(coinCount))));
         rowLength = side * kSpacing;
 

@@ -9,7 +9,7 @@
 #include "platform/loading/game_data.h"
 #include "platform/loading/json_file.h"
 #include "platform/loading/load_error.h"
-#include "platform/physics/physics_world.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::Engine engine;
     engine.GetLog().SetKeep(false);
-    platform::InstallPhysics(engine);
+    platform::InstallStandardServices(engine);
     {
         platform::Engine::ConstructionScope scope(engine);
         try {

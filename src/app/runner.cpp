@@ -11,14 +11,11 @@
 #include "app/script.h"
 #include "app/script_player.h"
 #include "app/state_dump.h"
-#include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/load_error.h"
-#include "platform/physics/physics_world.h"
-#include "platform/screen.h"
+#include "platform/services.h"
 
 namespace app {
 namespace {
@@ -33,10 +30,32 @@ platform::Date Today() {
 void Print(std::ostream& out, const platform::LogEntry& e) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", e.time);
-    out << time << ' ' << platform::LevelName(e.level) << ' ' << e.text << '\n';
+    out << time << ' ' << platform::LevelName(e.level) << ' ' << EscapeLine(e.text) << '\n';
 }
 
 }  // namespace
+
+std::string EscapeLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 std::filesystem::path DefaultDataDir(const std::string& gameName) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -74,7 +93,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         data = platform::GameData::Load(gameDir);
         if (scriptFile) script = ReadScript(*scriptFile);
     } catch (const platform::LoadError& e) {
-        err << "game: " << e.what() << '\n';
+        err << "game: " << EscapeLine(e.what()) << '\n';
         return 2;
     }
     std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
@@ -89,7 +108,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     try {
         data->Check(engine);
     } catch (const platform::LoadError& e) {
-        err << "game: " << e.what() << '\n';
+        err << "game: " << EscapeLine(e.what()) << '\n';
         return 2;
     }
     data->AddScenesTo(engine);
@@ -104,16 +123,15 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
 
     const bool scripted = scriptFile.has_value();
     const bool quits = script.HasQuit();
-    engine.AddExtension(
-        std::make_unique<platform::Screen>(data->Info().screenWidth, data->Info().screenHeight));
-    engine.AddExtension(
-        std::make_unique<platform::Calendar>(options.date ? *options.date : Today()));
-    engine.AddExtension(std::make_unique<platform::AdNetwork>(log));
-    // The player goes before the input layer: what it feeds is read in the same frame.
+    platform::ServiceSettings services;
+    services.screenWidth = data->Info().screenWidth;
+    services.screenHeight = data->Info().screenHeight;
+    services.today = options.date ? *options.date : Today();
+    services.adsAppKey = data->Info().adsAppKey;
+    services.dataFolder = dataDir;
+    platform::InstallStandardServices(engine, services);
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
-        std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
-    engine.AddExtension(std::make_unique<platform::Input>());
-    platform::InstallPhysics(engine);
+        std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }, data.get()));
 
     engine.Prefs().Open(dataDir);
     engine.RequestLoad(0);
@@ -127,12 +145,17 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         if (player.QuitRequested()) break;
         if (StartsAtOrAfter(engine.GetTime().SinceStart() + frame, limit)) break;
     }
+    // A failed write of the last frame would otherwise be lost without a word.
+    const bool saved = engine.Prefs().Finish();
+    if (!saved)
+        log.Note("runner", "the preferences could not be saved to '" +
+                               engine.Prefs().FilePath().string() + "' at exit");
     // The session ends here: removing the last scene as the engine closes is not part of it.
     log.SetSink(nullptr);
     log.SetTracing(false);
     if (options.dumpState) out << StateLine(engine, dataDir) << '\n';
     out.flush();
-    return 0;
+    return saved ? 0 : kExitSaveFailed;
 }
 
 }  // namespace app

@@ -5,6 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
+
+#include "platform/loading/json_file.h"
+
+#include "platform/registration.h"
 
 namespace app {
 namespace {
@@ -25,8 +31,44 @@ Json SaveFile(const std::filesystem::path& dataDir) {
     if (!in.is_open()) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
+    if (platform::FindTooDeep(text.str()) != std::string::npos) return nullptr;
     Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     return doc.is_discarded() ? Json(nullptr) : doc;
+}
+
+/// A component's entry: what its type lets a person see, beside its type and enabled flag.
+class ComponentEntry final : public platform::ObservedValues {
+  public:
+    explicit ComponentEntry(Json& out) : out_(out) {}
+    void Add(const char* name, bool value) override { out_[name] = value; }
+    void Add(const char* name, int value) override { out_[name] = value; }
+    void Add(const char* name, float value) override { out_[name] = Clean(value); }
+    void Add(const char* name, const std::string& value) override { out_[name] = value; }
+    void Add(const char* name, const platform::Vec3& v) override {
+        out_[name] = {Clean(v.x), Clean(v.y), Clean(v.z)};
+    }
+    void Add(const char* name, const platform::Color& c) override {
+        out_[name] = {Clean(c.r), Clean(c.g), Clean(c.b), Clean(c.a)};
+    }
+    void Add(const char* name, const platform::Asset* a) override {
+        out_[name] = a != nullptr ? Json(a->AssetName()) : Json(nullptr);
+    }
+
+  private:
+    Json& out_;
+};
+
+Json Components(const platform::SceneObject& o) {
+    const platform::Registry& registry = platform::Registry::Global();
+    Json list = Json::array();
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed()) continue;
+        Json entry = {{"type", registry.NameOf(*c)}, {"enabled", c->Enabled()}};
+        ComponentEntry values(entry);
+        registry.Observe(*c, values);
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 void AddObjects(const platform::SceneObject& o, Json& out) {
@@ -34,7 +76,8 @@ void AddObjects(const platform::SceneObject& o, Json& out) {
     out.push_back({{"path", o.Path()},
                    {"active", o.ActiveSelf()},
                    {"activeInHierarchy", o.ActiveInHierarchy()},
-                   {"position", {Clean(p.x), Clean(p.y), Clean(p.z)}}});
+                   {"position", {Clean(p.x), Clean(p.y), Clean(p.z)}},
+                   {"components", Components(o)}});
     for (const platform::SceneObject* child : o.Children())
         if (!child->IsDestroyed()) AddObjects(*child, out);
 }
@@ -44,11 +87,16 @@ void AddObjects(const platform::SceneObject& o, Json& out) {
 std::string StateLine(platform::Engine& engine, const std::filesystem::path& dataDir) {
     Json state = Json::object();
     Json prefs = Json::object();
+    // The keys come unique and sorted: appended as they are, since an ordered object's
+    // insertion looks for the key first, which made a large store's dump quadratic.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        prefs.get_ref<Json::object_t&>());
+    entries.reserve(engine.Prefs().All().size());
     for (const auto& [key, value] : engine.Prefs().All()) {
         if (const int* i = std::get_if<int>(&value))
-            prefs[key] = *i;
+            entries.emplace_back(key, *i);
         else
-            prefs[key] = Clean(std::get<float>(value));
+            entries.emplace_back(key, Clean(std::get<float>(value)));
     }
     state["prefs"] = std::move(prefs);
     state["save"] = SaveFile(dataDir);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace CheckPointSystem {
 
@@ -10,7 +11,7 @@ class CheckPointManager;
 
 /// One numbered trigger of a level. Its manager numbers it and hands itself over at start-up;
 /// every collider that enters is passed on to that manager to judge.
-class CheckPoint : public platform::Component {
+class CheckPoint : public platform::Component, public platform::ContactReceiver {
   public:
     int Index = 0;
     platform::Ref<CheckPointManager> Manager;

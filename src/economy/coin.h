@@ -3,12 +3,13 @@
 #include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A spinning pickup worth one coin. Touched by the player it pays into the wallet, plays the
 /// shared pickup sound ("CoinCollectSFX") at a slightly random pitch and hides itself.
-class Coin : public platform::Component {
+class Coin : public platform::Component, public platform::ContactReceiver {
   public:
     bool Collected() const { return _collected; }
     /// Collectable and visible again; takes the pickup sound of the scene active now.

@@ -2,14 +2,15 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// An up-effector: while the player is inside, it moves the player's object along `_direction`
 /// (in the effector's own axes) at `_force` units per second, at every physics step. The push
 /// moves the position directly; the player's velocity is left alone.
-class EffectorUp : public platform::Component {
+class EffectorUp : public platform::Component, public platform::ContactReceiver {
   public:
     float _force = 3.0f;
     platform::Vec3 _offset;  // kept with the scene; nothing reads it

@@ -9,7 +9,6 @@
 
 namespace platform {
 
-class Collider;
 class Engine;
 class SceneObject;
 
@@ -17,15 +16,16 @@ class SceneObject;
 enum HookBits : std::uint32_t {
     kHookFrame = 1u << 0,
     kHookPhysicsStep = 1u << 1,
-    kHookContact = 1u << 2,
 };
 
 /// A piece of behaviour on a scene object. Hooks are public virtuals so the engine can tell,
 /// when the component is added, which ones a type overrides; the most-derived override runs.
 ///
 /// Order on one component: OnCreate (when its object is first active), OnEnabled, OnFirstFrame
-/// (before its first OnFrame, once), then OnFrame / OnPhysicsStep / contacts while enabled on
-/// an active object, OnDisabled when switched off or deactivated, OnRemoved when destroyed.
+/// (before its first OnFrame, once), then OnFrame / OnPhysicsStep while enabled on an active
+/// object, OnDisabled when switched off or deactivated, OnRemoved when destroyed. Services add
+/// hooks of their own through interfaces a component also derives from (contacts:
+/// `ContactReceiver` in `physics/`).
 class Component : public Lifetime {
   public:
     ~Component() override;
@@ -36,8 +36,6 @@ class Component : public Lifetime {
     virtual void OnFirstFrame() {}
     virtual void OnFrame() {}
     virtual void OnPhysicsStep() {}
-    virtual void OnContactBegin(Collider& /*other*/) {}
-    virtual void OnContactEnd(Collider& /*other*/) {}
     virtual void OnRemoved() {}
 
     SceneObject& Object() const { return *object_; }
@@ -51,6 +49,8 @@ class Component : public Lifetime {
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    /// Its creation hook has run: it is live in the scene (and not only being built).
+    bool IsCreated() const { return created_; }
 
     /// Runs the routine at once up to its first wait; it ends when it finishes, when stopped,
     /// or when this component's object is deactivated or destroyed.
@@ -83,9 +83,6 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= kHookFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
         mask |= kHookPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(Collider&)> ||
-                  !std::is_same_v<decltype(&T::OnContactEnd), void (Component::*)(Collider&)>)
-        mask |= kHookContact;
     return mask;
 }
 

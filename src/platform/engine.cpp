@@ -1,11 +1,13 @@
 #include "platform/engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
-#include "platform/physics/collider.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 namespace {
@@ -32,16 +34,44 @@ Engine* Engine::Current() {
     return g_current;
 }
 
-template <class F>
-void Engine::Guard(Component& c, const char* hook, F&& f) {
-    // A failing hook is reported and skipped: one broken component must not stop the frame.
-    try {
-        f();
-    } catch (const std::exception& e) {
-        log_.Error(c.Describe() + ": " + hook + " failed: " + e.what());
-    } catch (...) {
+void Engine::ReportFailure(const Component& c, const char* hook, const char* what) {
+    if (what != nullptr)
+        log_.Error(c.Describe() + ": " + hook + " failed: " + what);
+    else
         log_.Error(c.Describe() + ": " + hook + " failed");
+}
+
+// ---------------------------------------------------------------- extensions
+
+void Engine::InsertExtension(std::type_index type, std::unique_ptr<EngineExtension> ext) {
+    if (!ext) return;
+    EngineExtension* raw = ext.get();
+    extensions_[type] = std::move(ext);
+    extensionOrder_.push_back(raw);
+    const PhaseSet phases = raw->Phases();
+    const int place = raw->PlaceInPhase();
+    for (std::size_t i = 0; i < kFramePhaseCount; ++i) {
+        if (!(phases & PhaseBit(static_cast<FramePhase>(i)))) continue;
+        std::vector<EngineExtension*>& list = phaseExtensions_[i];
+        // After every one of the same place or lower: equal places keep the order added.
+        auto at = std::find_if(list.begin(), list.end(),
+                               [place](EngineExtension* e) { return e->PlaceInPhase() > place; });
+        list.insert(at, raw);
     }
+}
+
+void Engine::RefuseExtension(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    log_.Error(std::string("An extension of type ") +
+               (status == 0 && name ? name.get() : type.name()) +
+               " is installed already; the second one is not added");
+}
+
+void Engine::RunExtensions(FramePhase phase) {
+    for (EngineExtension* ext : phaseExtensions_[static_cast<std::size_t>(phase)])
+        ext->RunPhase(*this, phase);
 }
 
 // ---------------------------------------------------------------- objects
@@ -72,7 +102,9 @@ void Engine::AttachComponent(SceneObject& o, std::shared_ptr<Component> c, std::
         raw->MarkDestroyed();
         return;
     }
-    if (!o.constructing_ && o.activeInHierarchy_) EnsureCreatedAndEnabled(*raw);
+    if (o.constructing_) return;  // companions and hooks wait for the end of construction
+    Registry::Global().AddCompanionsOf(*raw);
+    if (o.activeInHierarchy_) EnsureCreatedAndEnabled(*raw);
 }
 
 void Engine::EnsureCreatedAndEnabled(Component& c) {
@@ -231,6 +263,11 @@ void Engine::EndConstruction() {
     std::vector<SceneObject*> tops;
     for (SceneObject* o : built)
         if (o->parent_ == nullptr || !o->parent_->constructing_) tops.push_back(o);
+    // Every listed component exists now, so a companion is added only where none is listed.
+    // By index: the companions added are visited for companions of their own.
+    for (SceneObject* o : built)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            Registry::Global().AddCompanionsOf(*o->components_[i]);
     for (SceneObject* o : built)
         o->constructing_ = false;
     for (SceneObject* o : tops)
@@ -325,6 +362,9 @@ void Engine::DoPendingLoad() {
     if (!pendingLoad_) return;
     int index = *pendingLoad_;
     pendingLoad_.reset();
+    // A load is a pause the player expects: settle the write here, so a kill in the new
+    // scene loses nothing of the old one.
+    prefs_.WaitForSave();
     SceneInfo previous = active_;
     for (SceneObject* root : Roots())
         if (!root->kept_) Destroy(root);
@@ -351,12 +391,16 @@ void Engine::Step() {
     if (time_.frame_ > 0) time_.sinceStart_ += time_.frameTime_;
     ++time_.frame_;
     DoPendingLoad();
+    RunExtensions(FramePhase::Load);
     RunFirstFrameHooks();
-    for (EngineExtension* ext : extensionOrder_)
-        ext->OnInput(*this);
+    RunExtensions(FramePhase::FirstFrame);
+    RunExtensions(FramePhase::Input);
     RunPhysicsSteps();
     RunFrameHooks();
+    RunExtensions(FramePhase::Frame);
     ResumeRoutines();
+    RunExtensions(FramePhase::Routines);
+    RunExtensions(FramePhase::End);
     Flush();
     prefs_.Save();
     if (endOfFrame_) endOfFrame_();
@@ -388,7 +432,13 @@ void Engine::RunFirstFrameHooks() {
 void Engine::RunPhysicsSteps() {
     if (time_.physicsStep_ <= 0) return;
     time_.physicsAccumulator_ += time_.frameTime_;
+    int steps = 0;
     while (time_.physicsAccumulator_ + kTimeEpsilon >= time_.physicsStep_) {
+        // One long frame must not run thousands of steps: the time beyond the cap is dropped.
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            time_.physicsAccumulator_ = 0;
+            break;
+        }
         time_.physicsAccumulator_ -= time_.physicsStep_;
         time_.inPhysicsStep_ = true;
         const std::size_t count = physicsHooks_.size();
@@ -397,8 +447,7 @@ void Engine::RunPhysicsSteps() {
             if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
             Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
         }
-        for (EngineExtension* ext : extensionOrder_)
-            ext->OnSimulate(*this, time_.PhysicsStepTime());
+        RunExtensions(FramePhase::PhysicsStep);
         time_.inPhysicsStep_ = false;
     }
 }
@@ -506,24 +555,6 @@ void Engine::CancelRoutinesOf(const Component& c) {
 std::size_t Engine::RunningRoutineCount() const {
     return static_cast<std::size_t>(
         std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s.cancelled; }));
-}
-
-// ---------------------------------------------------------------- contacts
-
-void Engine::DispatchContact(Collider& self, Collider& other, bool begin) {
-    SceneObject& o = self.Object();
-    if (o.IsDestroyed()) return;
-    const std::size_t count = o.components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = o.components_[i].get();
-        if (!(c->hooks_ & kHookContact)) continue;
-        if (c->IsDestroyed() || !c->created_ || !c->IsActiveAndEnabled()) continue;
-        if (other.IsDestroyed()) return;
-        if (begin)
-            Guard(*c, "OnContactBegin", [&] { c->OnContactBegin(other); });
-        else
-            Guard(*c, "OnContactEnd", [&] { c->OnContactEnd(other); });
-    }
 }
 
 }  // namespace platform

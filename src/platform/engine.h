@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +25,6 @@
 
 namespace platform {
 
-class Collider;
-
 struct SceneInfo {
     std::string name;
     int buildIndex = -1;
@@ -32,29 +35,68 @@ struct SceneInfo {
 /// whole scene exists and every reference in it is set.
 using SceneBuilder = std::function<void(Engine&)>;
 
-/// A piece of the engine added from outside the core (physics, input, ads): called at its
-/// places in the frame.
+/// The phases of one frame, in the order they run (see Engine). Components take part through
+/// their hooks; extensions declare the phases they run in, and run after the components'
+/// hooks of the phase (in End, before objects are freed and the preferences saved).
+enum class FramePhase : std::uint8_t {
+    /// A load requested earlier happens first, so the whole frame, input included, plays in
+    /// one scene, and the new scene's objects are there for every later phase.
+    Load,
+    /// Before anything reads input or moves: a component sets itself up (finds its player,
+    /// its camera) before its first physics step or frame hook.
+    FirstFrame,
+    /// Before physics: a press or a stick moves the player in this frame's physics steps,
+    /// not one frame late.
+    Input,
+    /// Each fixed step: physics-step hooks set velocities, then the simulation (an extension
+    /// of this phase) moves bodies and reports contacts; runs zero or more times a frame.
+    PhysicsStep,
+    /// Frame hooks see the world as this frame's steps left it.
+    Frame,
+    /// After frame hooks: a routine resumed in this frame sees what every frame hook did, and
+    /// a wait begun by a frame hook ends in a later frame, never in the one that began it.
+    Routines,
+    /// Last: destroyed objects are freed, then the preferences are saved, so that a save holds
+    /// everything that the frame wrote, routines and removal hooks included.
+    End,
+};
+inline constexpr std::size_t kFramePhaseCount = 7;
+
+/// A set of frame phases: one bit per phase.
+using PhaseSet = std::uint32_t;
+constexpr PhaseSet PhaseBit(FramePhase phase) {
+    return PhaseSet{1} << static_cast<unsigned>(phase);
+}
+
+/// A piece of the engine added from outside the core (physics, input, ads, the runner's
+/// script player): it declares the frame phases it runs in, and is told of scene unloads.
+/// The engine owns it from AddExtension on; only one of each type is added.
 class EngineExtension {
   public:
     virtual ~EngineExtension() = default;
-    /// Frame step 3, before any physics step.
-    virtual void OnInput(Engine&) {}
-    /// After the physics-step hooks of one step: move bodies, report contacts.
-    virtual void OnSimulate(Engine&, float /*stepSeconds*/) {}
-    /// After the scene's objects are removed at a load.
-    virtual void OnSceneUnloaded(Engine&) {}
+    /// The phases it runs in; asked once, when it is added.
+    virtual PhaseSet Phases() const { return 0; }
+    /// Its place among the extensions of each of its phases: lower runs first, equal places
+    /// in the order added. Asked once, when it is added.
+    virtual int PlaceInPhase() const { return 0; }
+    /// Runs in each phase it declared; in PhysicsStep, once per step
+    /// (`engine.GetTime().PhysicsStepTime()` long).
+    virtual void RunPhase(Engine& /*engine*/, FramePhase /*phase*/) {}
+    /// After the old scene's objects are removed at a load, before they are freed.
+    virtual void OnSceneUnloaded(Engine& /*engine*/) {}
 };
 
 /// The engine: owns the scene objects, runs the frame, and holds the clock, the log, the
 /// preferences, the cursor and the random numbers.
 ///
-/// One frame (Step):
+/// One frame (Step), phase by phase (FramePhase says why each comes where it does):
 ///  1. a scene load requested earlier is carried out: the old scene's objects (not the kept
 ///     ones) are removed, the new scene's are built and get their creation and enable hooks,
 ///     then the scene-change notice is raised;
 ///  2. first-frame hooks of every enabled component on an active object that has not had one;
-///  3. input (extensions);
-///  4. the physics steps due: physics-step hooks, then the simulation with its contacts;
+///  3. input (extensions: the input layer, what feeds it);
+///  4. the physics steps due: physics-step hooks, then the simulation with its contacts
+///     (the physics extension);
 ///  5. frame hooks;
 ///  6. routines whose wait has ended resume (a wait begun in this frame ends in a later one);
 ///  7. end: destroyed objects are freed and the preferences saved if they changed.
@@ -63,6 +105,9 @@ class EngineExtension {
 /// are made before that, the last one wins.
 class Engine {
   public:
+    /// Physics steps one frame may run; the rest of a longer frame's time is dropped.
+    static constexpr int kMaxPhysicsStepsPerFrame = 50;
+
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -160,10 +205,6 @@ class Engine {
     void StopRoutines(const Component& owner);
     std::size_t RunningRoutineCount() const;
 
-    // --- contacts (called by the physics back end) ---
-    /// Reports a trigger contact to the components of `self`'s object.
-    void DispatchContact(Collider& self, Collider& other, bool begin);
-
     // --- services ---
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
@@ -178,13 +219,24 @@ class Engine {
         auto it = extensions_.find(std::type_index(typeid(T)));
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+    /// Adds an extension; it runs in the phases it declares. One of a type already added is
+    /// refused with an error, and the one already there is returned.
     template <class T>
     T& AddExtension(std::unique_ptr<T> ext) {
+        static_assert(std::is_base_of_v<EngineExtension, T>);
+        if (T* existing = Extension<T>()) {
+            RefuseExtension(typeid(T));
+            return *existing;
+        }
         T& ref = *ext;
-        extensionOrder_.push_back(ext.get());
-        extensions_[std::type_index(typeid(T))] = std::move(ext);
+        InsertExtension(std::type_index(typeid(T)), std::move(ext));
         return ref;
     }
+
+    /// Runs `f`, a hook of `c`; a failure is logged naming the component and the hook, and
+    /// the frame goes on. For the engine's extensions that call hooks of their own.
+    template <class F>
+    void Guard(const Component& c, const char* hook, F&& f);
 
   private:
     friend class SceneObject;
@@ -220,8 +272,10 @@ class Engine {
     void ResumeRoutines();
     void Flush();
     void ResumeSlot(std::size_t index);
-    template <class F>
-    void Guard(Component& c, const char* hook, F&& f);
+    void RunExtensions(FramePhase phase);
+    void InsertExtension(std::type_index type, std::unique_ptr<EngineExtension> ext);
+    void RefuseExtension(const std::type_info& type);
+    void ReportFailure(const Component& c, const char* hook, const char* what);
 
     Time time_;
     Log log_;
@@ -246,8 +300,21 @@ class Engine {
     Signal<SceneInfo, SceneInfo> sceneChanged_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineExtension>> extensions_;
-    std::vector<EngineExtension*> extensionOrder_;
+    std::vector<EngineExtension*> extensionOrder_;  // in the order added
+    std::array<std::vector<EngineExtension*>, kFramePhaseCount> phaseExtensions_;
     std::function<void()> endOfFrame_;
 };
+
+template <class F>
+void Engine::Guard(const Component& c, const char* hook, F&& f) {
+    // A failing hook is reported and skipped: one broken component must not stop the frame.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ReportFailure(c, hook, e.what());
+    } catch (...) {
+        ReportFailure(c, hook, nullptr);
+    }
+}
 
 }  // namespace platform

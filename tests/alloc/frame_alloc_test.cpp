@@ -6,14 +6,20 @@
 #include <cstdlib>
 #include <new>
 
+#include "interaction/interacter.h"
+#include "interaction/objects/pickable_object.h"
 #include "level/player_death_listener.h"
 #include "level/scene_controller.h"
 #include "platform/designer_event.h"
 #include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_actions.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/services.h"
 
 namespace {
 bool g_counting = false;
@@ -68,6 +74,7 @@ class Busy : public Component {
 
 TEST(FrameAllocations, SteadyStateFrameDoesNoHeapAllocation) {
     Engine engine;
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* player = e.CreateObject("Player");
         player->SetTag("Player");
@@ -110,7 +117,7 @@ class Shuttle : public Component {
     float direction = 1.0f;
 };
 
-class ContactCounter : public Component {
+class ContactCounter : public Component, public ContactReceiver {
   public:
     void OnContactBegin(Collider&) override { ++begins; }
     void OnContactEnd(Collider&) override { ++ends; }
@@ -119,7 +126,7 @@ class ContactCounter : public Component {
 
 TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
     Engine engine;
-    InstallPhysics(engine);
+    InstallStandardServices(engine);
     engine.AddScene("Level", [](Engine& e) {
         SceneObject* floor = e.CreateObject("Floor");
         floor->GetTransform().SetPosition({0, -0.5f, 0});
@@ -147,6 +154,32 @@ TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
     EXPECT_EQ(g_allocations, 0);
     EXPECT_GT(engine.FindComponent<ContactCounter>()->begins, 2);
     EXPECT_TRUE(engine.GetLog().Texts(LogLevel::Error).empty());
+}
+
+TEST(FrameAllocations, EnabledInputActionsCostNoHeapAllocationWhileNothingChanges) {
+    Engine engine;
+    InstallPhysics(engine);
+    InstallInputActions(engine);
+    engine.AddScene("Workshop", [](Engine& e) {
+        e.CreateObject("Player")->AddComponent<InteractSystem::Interacter>();
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* crate = e.CreateObject("Crate");
+            crate->AddComponent<BoxCollider>();
+            crate->AddComponent<RigidBody>()->useGravity = false;
+            crate->AddComponent<InteractSystem::Objects::PickableObject>();
+        }
+    });
+    engine.RequestLoad("Workshop");
+    engine.Extension<Input>()->Press(Key::E);  // held throughout: started once, then quiet
+    engine.RunFrames(30);
+
+    g_allocations = 0;
+    g_counting = true;
+    engine.RunFrames(300);
+    g_counting = false;
+
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(engine.Extension<InputActions>()->EnabledCount(), 2u + 5u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "checkpoints/check_point_manager.h"
 #include "checkpoints/check_point_slider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/ui/slider.h"
 #include "support/engine_fixture.h"
 
@@ -91,8 +92,8 @@ class CheckPointLevelTest : public EngineTest {
 
     /// `who` enters checkpoint `point`'s trigger, as the physics would report it.
     void Enter(platform::SceneObject& point, platform::SceneObject& who) {
-        engine.DispatchContact(*point.GetComponent<platform::Collider>(),
-                               *who.GetComponent<platform::Collider>(), /*begin=*/true);
+        platform::DeliverContact(*point.GetComponent<platform::Collider>(),
+                                 *who.GetComponent<platform::Collider>(), /*begin=*/true);
     }
     void Enter(int i) { Enter(Point(i).Object(), Player()); }
 

@@ -84,6 +84,29 @@ TEST_F(CheckPointManagerStart, PlacesTheObjectItIsGivenOverTheOneFoundByType) {
     EXPECT_TRUE(Near(Player().GetTransform().Position(), kPlayerStart));
 }
 
+TEST_F(CheckPointManagerStart, PointsAndSliderListedAloneBringTheirColliderAndSlider) {
+    AddLevel("Level",
+             {.checkPoints = 0, .slider = false, .tweak = [](Engine& e, CheckPointLevelParts& p) {
+                  for (int i = 0; i < 3; ++i) {
+                      SceneObject* cp = e.CreateObject("CP" + std::to_string(i), p.managerObject);
+                      cp->GetTransform().SetPosition(PointPosition(i));
+                      cp->AddComponent<CheckPoint>();
+                  }
+                  p.sliderObject = e.CreateObject("Progress");
+                  p.manager->_slider =
+                      p.sliderObject->AddComponent<CheckPointSystem::UI::CheckPointSlider>();
+              }});
+    Load("Level");
+    ASSERT_EQ(Point(1).Object().GetComponents<Collider>().size(), 1u);
+    EXPECT_TRUE(Point(1).Object().GetComponent<BoxCollider>()->isTrigger);
+
+    Enter(2);
+    EXPECT_EQ(SavedIndex(), 2);
+    EXPECT_EQ(Progress().MaxValue(), 3.0f);
+    EXPECT_EQ(Progress().Value(), 2.0f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(CheckPointManagerStart, SliderOnAnObjectInactiveAtLoadStillStartsFromTheSavedPoint) {
     AddLevel("Level",
              {.tweak = [](Engine&, CheckPointLevelParts& p) { p.sliderObject->SetActive(false); }});
@@ -257,7 +280,7 @@ TEST_F(CheckPointManagerContact, WorksWithoutASlider) {
     EXPECT_TRUE(Errors().empty());
 }
 
-enum class Able { Present, Missing, Destroyed };
+enum class Able { Present, Missing, Destroyed, OnParent };
 
 struct VisitorCase {
     const char* name;
@@ -278,7 +301,11 @@ TEST_P(CheckPointManagerVisitor, AcceptsListedTagsOnAbleObjectsOnly) {
     SceneObject* visitor = engine.CreateObject("Visitor");
     visitor->SetTag(c.tag);
     visitor->AddComponent<SphereCollider>();
-    if (c.able != Able::Missing) {
+    if (c.able == Able::OnParent) {
+        SceneObject* rider = engine.CreateObject("Rider");
+        visitor->SetParent(rider);
+        rider->AddComponent<CheckPointAbleObject>();
+    } else if (c.able != Able::Missing) {
         auto* able = visitor->AddComponent<CheckPointAbleObject>();
         if (c.able == Able::Destroyed) engine.Destroy(able);
     }
@@ -300,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         VisitorCase{"SecondListedTag", "Pet", Able::Present, {"Player", "Pet"}, true},
         VisitorCase{"ListedWithoutAbleObject", "Player", Able::Missing, {"Player"}, false},
         VisitorCase{"ListedWithRemovedAbleObject", "Player", Able::Destroyed, {"Player"}, false},
+        VisitorCase{"AbleObjectOnlyOnAParent", "Player", Able::OnParent, {"Player"}, false},
         VisitorCase{"AbleButNotListed", "Enemy", Able::Present, {"Player"}, false},
         VisitorCase{"TagCaseDiffers", "player", Able::Present, {"Player"}, false},
         VisitorCase{"EmptyTagList", "Player", Able::Present, {}, false}),
@@ -349,9 +377,13 @@ TEST_F(CheckPointManagerReload, DeleteSavesMakesTheNextStartBeginAtTheFirstPoint
     AddLevel("Level");
     Load("Level");
     Enter(3);
+    engine.Prefs().SetInt("Money", 12);
+    engine.Prefs().SetFloat("Timer", 61.5f);
 
     Manager().DeleteSaves();
     EXPECT_FALSE(engine.Prefs().HasKey(kKey));
+    EXPECT_EQ(engine.Prefs().GetInt("Money"), 12) << "only the checkpoint is forgotten";
+    EXPECT_FLOAT_EQ(engine.Prefs().GetFloat("Timer"), 61.5f);
     Load("Level");
     EXPECT_TRUE(PlayerOn(0));
 }

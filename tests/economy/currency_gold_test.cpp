@@ -35,6 +35,14 @@ TEST_F(CurrencyGoldTest, ReadsTheStoredAmountOnceAndThenKeepsItsOwn) {
     EXPECT_EQ(CurrencyGold::Amount(), 100);
 }
 
+// A direct read of an absent key keeps what the wallet holds rather than dropping it to 0.
+TEST_F(CurrencyGoldTest, LoadingAnAbsentKeyKeepsTheAmountInMemory) {
+    CurrencyGold::AddMoney(7);
+    engine.Prefs().DeleteKey("Money");
+    CurrencyGold::LoadMoney();
+    EXPECT_EQ(CurrencyGold::Amount(), 7);
+}
+
 // Outside any engine there is no store to read: the wallet must not count that as its one
 // read of the run, or its next change would overwrite the stored amount.
 TEST_F(CurrencyGoldTest, AReadWithNoEngineLeavesTheStoredAmountForTheFirstRealRead) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "level/damage_dealing_collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/physics_fixture.h"
 
 using namespace platform;
@@ -21,8 +22,8 @@ class DamageDealingColliderTest : public testing_support::EngineTest {
     }
     /// The player enters and leaves the hazard, as the physics would report it.
     void EnterAndLeave() {
-        engine.DispatchContact(*hazardCollider, *playerCollider, true);
-        engine.DispatchContact(*hazardCollider, *playerCollider, false);
+        platform::DeliverContact(*hazardCollider, *playerCollider, true);
+        platform::DeliverContact(*hazardCollider, *playerCollider, false);
     }
     SceneObject* hazardObject = nullptr;
     Collider* hazardCollider = nullptr;
@@ -43,7 +44,7 @@ TEST_F(DamageDealingColliderTest, DefaultsDealAThousandAtOnceWithAZeroHitPoint) 
     // With the kit's own maximum of 100 the first hit is deadly.
     SceneObject* other = MakePlayer(engine, "Other");
     Collider* otherCollider = other->AddComponent<SphereCollider>();
-    engine.DispatchContact(*hazardCollider, *otherCollider, true);
+    platform::DeliverContact(*hazardCollider, *otherCollider, true);
     Health* otherHealth = other->GetComponent<Health>();
     ASSERT_NE(otherHealth, nullptr);
     EXPECT_TRUE(otherHealth->IsDead());
@@ -116,12 +117,12 @@ TEST_F(DamageDealingColliderTest, IgnoresTheDeadOthersAndThoseWithoutHealth) {
     SceneObject* crate = engine.CreateObject("Crate");
     Health* crateHealth = crate->AddComponent<Health>();
     Collider* crateCollider = crate->AddComponent<BoxCollider>();
-    engine.DispatchContact(*hazardCollider, *crateCollider, true);
+    platform::DeliverContact(*hazardCollider, *crateCollider, true);
     EXPECT_FLOAT_EQ(crateHealth->CurrentHealth(), 100);
 
     SceneObject* ghost = engine.CreateObject("Ghost");
     ghost->SetTag("Player");
-    engine.DispatchContact(*hazardCollider, *ghost->AddComponent<BoxCollider>(), true);
+    platform::DeliverContact(*hazardCollider, *ghost->AddComponent<BoxCollider>(), true);
     EXPECT_FLOAT_EQ(hazard->Timer(), 1.5f);
     EXPECT_TRUE(Errors().empty());
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "level/effector_up.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/physics_fixture.h"
 
 using namespace platform;
 
 class EffectorUpTest : public testing_support::EngineTest {
   protected:
+    EffectorUpTest() : EngineTest(testing_support::WithoutPhysics()) {}
     void SetUp() override {
         engine.GetTime().SetFrameTime(0.125f);
         engine.GetTime().SetPhysicsStepTime(0.125f);
@@ -43,12 +45,12 @@ TEST_F(EffectorUpTest, PushesAlongItsOwnUpAxisWithoutTouchingTheVelocity) {
     engine.Step();  // its first frame finds the player's body
     ASSERT_EQ(effector->PlayerBody(), body);
 
-    engine.DispatchContact(*effectorCollider, *playerCollider, true);
+    platform::DeliverContact(*effectorCollider, *playerCollider, true);
     engine.RunFrames(8);  // one second of physics time
     EXPECT_TRUE(Near(player->GetTransform().Position(), {3, 0, 0}));
     EXPECT_TRUE(Near(body->Velocity(), {1, 2, 3}));
 
-    engine.DispatchContact(*effectorCollider, *playerCollider, false);
+    platform::DeliverContact(*effectorCollider, *playerCollider, false);
     engine.RunFrames(8);
     EXPECT_TRUE(Near(player->GetTransform().Position(), {3, 0, 0}));
 }
@@ -58,9 +60,9 @@ TEST_F(EffectorUpTest, FirstExitOfAnyPlayerColliderEndsThePush) {
     Collider* feet = player->AddComponent<BoxCollider>();
     Effector();
     engine.Step();
-    engine.DispatchContact(*effectorCollider, *playerCollider, true);
-    engine.DispatchContact(*effectorCollider, *feet, true);
-    engine.DispatchContact(*effectorCollider, *feet, false);
+    platform::DeliverContact(*effectorCollider, *playerCollider, true);
+    platform::DeliverContact(*effectorCollider, *feet, true);
+    platform::DeliverContact(*effectorCollider, *feet, false);
     engine.RunFrames(4);
     EXPECT_TRUE(Near(player->GetTransform().Position(), Vec3::Zero()));
 }
@@ -68,12 +70,11 @@ TEST_F(EffectorUpTest, FirstExitOfAnyPlayerColliderEndsThePush) {
 TEST_F(EffectorUpTest, WithoutAPlayerAtItsFirstFrameItTakesTheOneThatEnters) {
     EffectorUp* effector = Effector();
     engine.Step();
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("EffectorUp on 'Effector': no active object"),
-              std::string::npos);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("EffectorUp on 'Effector': no active object"), std::string::npos);
 
     SceneObject* player = Player();
-    engine.DispatchContact(*effectorCollider, *playerCollider, true);
+    platform::DeliverContact(*effectorCollider, *playerCollider, true);
     EXPECT_EQ(effector->PlayerBody(), playerBody);
     engine.RunFrames(8);
     EXPECT_TRUE(Near(player->GetTransform().Position(), {0, 3, 0}));
@@ -83,12 +84,12 @@ TEST_F(EffectorUpTest, PlayerWithoutABodyIsReportedAndNotPushed) {
     SceneObject* player = Player(false);
     Effector();
     engine.Step();
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("'Player' has no RigidBody"), std::string::npos);
-    engine.DispatchContact(*effectorCollider, *playerCollider, true);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("'Player' has no RigidBody"), std::string::npos);
+    platform::DeliverContact(*effectorCollider, *playerCollider, true);
     engine.RunFrames(4);
     EXPECT_TRUE(Near(player->GetTransform().Position(), Vec3::Zero()));
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Errors().size(), 1u) << "reported once, not at every step";
 }
 
 TEST_F(EffectorUpTest, OtherCollidersAreIgnored) {
@@ -97,7 +98,7 @@ TEST_F(EffectorUpTest, OtherCollidersAreIgnored) {
     engine.Step();
     SceneObject* crate = engine.CreateObject("Crate");
     crate->AddComponent<RigidBody>();
-    engine.DispatchContact(*effectorCollider, *crate->AddComponent<BoxCollider>(), true);
+    platform::DeliverContact(*effectorCollider, *crate->AddComponent<BoxCollider>(), true);
     EXPECT_FALSE(effector->IsPlayerEntered());
     engine.RunFrames(4);
     EXPECT_TRUE(Near(crate->GetTransform().Position(), Vec3::Zero()));

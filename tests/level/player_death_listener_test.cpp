@@ -158,6 +158,25 @@ TEST_F(PlayerDeathListenerTest, PlayerBuiltAfterTheListenerInTheSameSceneIsFound
     EXPECT_TRUE(Errors().empty());
 }
 
+// The player the listener hears is the one tagged at its creation: a tag that moves to another
+// object before the first frame does not take the listener with it.
+TEST_F(PlayerDeathListenerTest, HearsThePlayerFoundAtCreation) {
+    SceneObject* first = MakePlayer(engine, "First");
+    auto* listener = engine.CreateObject("Listener")->AddComponent<PlayerDeathListener>();
+    watch.Watch(listener->OnDeath, "death");
+    first->SetTag("Untagged");
+    SceneObject* second = MakePlayer(engine, "Second");
+    engine.Step();  // the first frame subscribes
+    EXPECT_EQ(listener->PlayerHealth().Get(), first->GetComponent<Health>());
+
+    second->GetComponent<Health>()->ApplyDamage(1000, {});
+    engine.Step();
+    EXPECT_TRUE(watch.Fired().empty());
+    first->GetComponent<Health>()->ApplyDamage(1000, {});
+    engine.Step();
+    EXPECT_EQ(watch.Fired(), (std::vector<std::string>{"death"}));
+}
+
 struct MissingCase {
     const char* name;
     std::function<void(Engine&)> build;

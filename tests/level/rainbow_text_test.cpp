@@ -101,13 +101,26 @@ TEST_F(RainbowTextTest, SwitchingOffAndOnRunsOneCycleFromTheFirstColour) {
     EXPECT_EQ(r->TargetColor(), kRed);
 }
 
+TEST_F(RainbowTextTest, DefaultsHoldEachColourATenthOfASecondAndBlendSlowly) {
+    engine.GetTime().SetFrameTime(0.025);
+    AddScene("Defaults", [this](Engine& e) {
+        SceneObject* o = e.CreateObject("Title");
+        label = o->AddComponent<TextLabel>();
+        label->color = Color{0, 0, 0, 0};
+        rainbow = o->AddComponent<RainbowText>();
+        rainbow->_colors = {kRed, kGreen};
+    });
+    Load("Defaults");  // one frame: the label blends by 0.1 x 0.025 towards red
+    EXPECT_NEAR(Label().r, 0.0025f, 1e-6f);
+    EXPECT_EQ(Targets(rainbow, 5), (std::vector<Color>{kRed, kRed, kRed, kRed, kGreen}));
+}
+
 TEST_F(RainbowTextTest, EmptyListKeepsTheColourUntilColoursArrive) {
     RainbowText* r = Make({}, 0.5f, 0.125f);
     engine.RunFrames(5);
     EXPECT_EQ(Label(), (Color{0, 0, 0, 0}));
-    EXPECT_EQ(Texts(LogLevel::Warning),
-              std::vector<std::string>{
-                  "RainbowText on 'Title': _colors is empty; the text keeps its colour"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "RainbowText on 'Title': _colors is empty; the text keeps its colour"});
     r->_colors = {kBlue};
     engine.RunFrames(2);
     EXPECT_EQ(r->TargetColor(), kBlue);

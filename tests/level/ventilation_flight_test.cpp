@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/ventilation_flight.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/physics_fixture.h"
 
 using namespace platform;
@@ -16,6 +17,7 @@ struct VentCase {
 
 class VentilationFlightTest : public testing_support::EngineTest {
   protected:
+    VentilationFlightTest() : EngineTest(testing_support::WithoutPhysics()) {}
     void SetUp() override {
         SceneObject* ventObject = engine.CreateObject("Vent");
         ventCollider = ventObject->AddComponent<BoxCollider>();
@@ -37,7 +39,7 @@ class VentVelocity : public VentilationFlightTest,
 
 TEST_P(VentVelocity, EachStepSetsTheRiseAndDropsTheZSpeed) {
     vent->_value = GetParam().value;
-    engine.DispatchContact(*ventCollider, *playerCollider, true);
+    platform::DeliverContact(*ventCollider, *playerCollider, true);
     body->SetVelocity(GetParam().before);
     engine.Step();
     EXPECT_TRUE(Near(body->Velocity(), GetParam().after));
@@ -50,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VentVelocity,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(VentilationFlightTest, LeavingStopsTheLiftButKeepsTheBody) {
-    engine.DispatchContact(*ventCollider, *playerCollider, true);
-    engine.DispatchContact(*ventCollider, *playerCollider, false);
+    platform::DeliverContact(*ventCollider, *playerCollider, true);
+    platform::DeliverContact(*ventCollider, *playerCollider, false);
     body->SetVelocity({2, -7, 4});
     engine.Step();
     EXPECT_TRUE(Near(body->Velocity(), {2, -7, 4}));
@@ -62,19 +64,21 @@ TEST_F(VentilationFlightTest, LeavingStopsTheLiftButKeepsTheBody) {
 TEST_F(VentilationFlightTest, OthersAndBodilessPlayersAreNotLifted) {
     SceneObject* crate = engine.CreateObject("Crate");
     auto* crateBody = crate->AddComponent<RigidBody>();
-    engine.DispatchContact(*ventCollider, *crate->AddComponent<BoxCollider>(), true);
+    platform::DeliverContact(*ventCollider, *crate->AddComponent<BoxCollider>(), true);
     engine.Step();
     EXPECT_TRUE(Near(crateBody->Velocity(), Vec3::Zero()));
     EXPECT_FALSE(vent->IsPlayerInCollider());
 
     SceneObject* ghost = engine.CreateObject("Ghost");
     ghost->SetTag("Player");
-    engine.DispatchContact(*ventCollider, *ghost->AddComponent<BoxCollider>(), true);
+    platform::DeliverContact(*ventCollider, *ghost->AddComponent<BoxCollider>(), true);
     engine.Step();
     EXPECT_EQ(vent->PlayerBody(), nullptr) << "the body of the latest player entry";
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("'Ghost' has no RigidBody"), std::string::npos);
-    EXPECT_TRUE(Errors().empty());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("VentilationFlight on 'Vent': the player 'Ghost' has no RigidBody"),
+              std::string::npos)
+        << Errors()[0];
+    EXPECT_TRUE(Texts(LogLevel::Warning).empty());
 }
 
 class VentilationFlightInWorld : public testing_support::PhysicsTest {};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/recorder.h"
 
 using namespace platform;
@@ -181,8 +183,8 @@ TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
     engine.Step();
     auto contacts = [&] {
         log.Clear();
-        engine.DispatchContact(*trigger, *other, true);
-        engine.DispatchContact(*trigger, *other, false);
+        platform::DeliverContact(*trigger, *other, true);
+        platform::DeliverContact(*trigger, *other, false);
         return log.Of("R");
     };
     EXPECT_EQ(contacts(), (Hooks{"OnContactBegin", "OnContactEnd"}));
@@ -194,4 +196,19 @@ TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
     self->SetActive(true);
     engine.Destroy(&other->Object());
     EXPECT_TRUE(contacts().empty()) << "a removed collider is no contact";
+}
+
+TEST_F(EngineHooks, ALongFrameRunsAtMostTheCappedPhysicsStepsAndDropsTheRest) {
+    AddRecorded(engine, log, "R");
+    engine.GetTime().SetFrameTime(1e6);
+    engine.Step();
+    auto steps = [&] {
+        Hooks hooks = log.Of("R");
+        return std::count(hooks.begin(), hooks.end(), "OnPhysicsStep");
+    };
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame);
+    engine.GetTime().SetFrameTime(engine.GetTime().PhysicsStepTime());
+    engine.Step();
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame + 1)
+        << "nothing of the long frame is left over";
 }

@@ -1,4 +1,5 @@
 #include "speedrun/your_record.h"
+#include "platform/physics/contact_receiver.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(YourRecordTest, ASecondRunOfTheAppShowsTheSavedBestTimeAndMoney) {
         first.Step();
         Collider& player = *first.FindWithTag("Player")->GetComponent<Collider>();
         auto touch = [&](Component& trigger) {
-            first.DispatchContact(*trigger.Object().GetComponent<Collider>(), player, true);
+            platform::DeliverContact(*trigger.Object().GetComponent<Collider>(), player, true);
         };
         for (auto& coin : first.FindComponent<CoinManager>()->_coins)
             touch(*coin);

@@ -10,6 +10,7 @@
 #include "economy/text_money.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/engine_fixture.h"
 
 namespace testing_support {
@@ -54,8 +55,8 @@ class WalletTest : public EngineTest {
 
     /// The physics back end's report that `toucher`'s collider entered `trigger`'s trigger.
     void Touch(platform::Component& trigger, platform::SceneObject& toucher) {
-        engine.DispatchContact(*trigger.Object().GetComponent<platform::Collider>(),
-                               *toucher.GetComponent<platform::Collider>(), /*begin=*/true);
+        platform::DeliverContact(*trigger.Object().GetComponent<platform::Collider>(),
+                                 *toucher.GetComponent<platform::Collider>(), /*begin=*/true);
     }
     void TouchByPlayer(platform::Component& trigger) {
         Touch(trigger, *engine.FindWithTag("Player"));

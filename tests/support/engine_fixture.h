@@ -9,14 +9,27 @@
 #include "platform/designer_event.h"
 #include "platform/engine.h"
 #include "platform/kit/health.h"
+#include "platform/services.h"
 
 namespace testing_support {
 
-/// An engine with scenes built in code. Scenes are loaded by the first Step after a request,
-/// as in the game.
+/// The standard services without the physics, for tests that report contacts and read
+/// velocities by hand and must not have a simulation move things under them.
+inline platform::ServiceSettings WithoutPhysics() {
+    platform::ServiceSettings s;
+    s.physics = false;
+    return s;
+}
+
+/// An engine with the standard services and scenes built in code. Scenes are loaded by the
+/// first Step after a request, as in the game.
 class EngineTest : public ::testing::Test {
   protected:
     platform::Engine engine;
+
+    explicit EngineTest(const platform::ServiceSettings& services = {}) {
+        platform::InstallStandardServices(engine, services);
+    }
 
     int AddScene(const std::string& name, std::function<void(platform::Engine&)> build) {
         return engine.AddScene(name, std::move(build));

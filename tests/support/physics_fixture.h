@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "support/engine_fixture.h"
@@ -12,7 +13,7 @@ namespace testing_support {
 
 /// Writes every contact its object hears into a shared list, as "<self> begin <other>" or
 /// "<self> end <other>", by object name.
-class ContactLog : public platform::Component {
+class ContactLog : public platform::Component, public platform::ContactReceiver {
   public:
     std::vector<std::string>* out = nullptr;
 
@@ -35,7 +36,7 @@ class PhysicsTest : public EngineTest {
     PhysicsTest() {
         engine.GetTime().SetFrameTime(kStep);
         engine.GetTime().SetPhysicsStepTime(kStep);
-        world = &platform::InstallPhysics(engine);
+        world = platform::PhysicsWorld::Of(engine);
     }
 
     platform::SceneObject* Place(const std::string& name, const platform::Vec3& at,

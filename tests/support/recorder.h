@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/physics/contact_receiver.h"
 #include "support/engine_fixture.h"
 
 namespace testing_support {
@@ -51,7 +52,7 @@ class HookLog {
 
 /// A component that writes every hook it receives to a HookLog, then runs `react` (if set)
 /// with the hook's name, so a test can act from inside any hook.
-class Recorder : public platform::Component {
+class Recorder : public platform::Component, public platform::ContactReceiver {
   public:
     Recorder(HookLog& log, std::string label) : log_(&log), label_(std::move(label)) {}
 

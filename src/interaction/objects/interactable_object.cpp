@@ -1,10 +1,12 @@
 #include "interaction/objects/interactable_object.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "interaction/interacter.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 namespace InteractSystem::Objects {
 
@@ -118,5 +120,11 @@ void InteractableObject::Reflect(platform::TypeBuilder<InteractableObject>& t) {
 }
 
 }  // namespace InteractSystem::Objects
+
+std::span<const std::string_view>
+platform::EnumNames<InteractSystem::Objects::InteractableObject::State>::List() {
+    static constexpr std::array<std::string_view, 2> kNames{"Unused", "Used"};
+    return kNames;
+}
 
 GAME_REGISTER_TYPE_NAMED(InteractSystem::Objects::InteractableObject, InteractableObject)

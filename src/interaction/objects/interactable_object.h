@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace InteractSystem {
 class Interacter;
@@ -103,7 +105,19 @@ void InteractableObject::ReflectBase(platform::TypeBuilder<T>& t) {
         .Field("_interactableChilds", &InteractableObject::_interactableChilds)
         .Field("_interactionCooldown", &InteractableObject::_interactionCooldown)
         .Note("tooltip", "_interactionCooldown: Set to 0 if not required")
-        .Method("DisableInteractable", &InteractableObject::DisableInteractable);
+        .Method("DisableInteractable", &InteractableObject::DisableInteractable)
+        .Observe("state",
+                 [](const InteractableObject& o) {
+                     return std::string(o._currentState == State::Used ? "Used" : "Unused");
+                 })
+        .Observe("availableToInteract",
+                 [](const InteractableObject& o) { return o.AvailableToInteract; });
 }
 
 }  // namespace InteractSystem::Objects
+
+/// Scene data names the states: "Unused", "Used".
+template <>
+struct platform::EnumNames<InteractSystem::Objects::InteractableObject::State> {
+    static std::span<const std::string_view> List();
+};

@@ -20,7 +20,7 @@ Touch* Input::FindTouch(int slot) {
     return nullptr;
 }
 
-void Input::OnInput(Engine& engine) {
+void Input::RunPhase(Engine& engine, FramePhase /*phase*/) {
     for (KeyState& k : keys_)
         k.down = k.up = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -40,7 +40,7 @@ void Input::OnInput(Engine& engine) {
                 s.up = true;
             }
         } else if (const auto* p = std::get_if<PointerEvent>(&event)) {
-            pointer_ = p->position;
+            pointer_ = mouse_ = p->position;
         } else if (const auto* t = std::get_if<TouchEvent>(&event)) {
             Apply(*t, now);
         } else if (const auto* m = std::get_if<MoveEvent>(&event)) {

@@ -15,11 +15,21 @@ namespace {
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") out.push_back(entry.path());
+    if (!std::filesystem::is_directory(folder, ec)) {
+        if (CannotBeRead(ec))
+            throw LoadError(folder.string(), "", "cannot be read: " + ec.message());
+        return out;
+    }
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") out.push_back(it->path());
+    if (ec) throw LoadError(folder.string(), "", "cannot be read: " + ec.message());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool AppKey(const std::string& key) {
+    return key.size() == 48 && key.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool PlainFolderName(const std::string& name) {
@@ -37,7 +47,9 @@ std::shared_ptr<GameData> GameData::Load(const std::filesystem::path& folder) {
     auto data = std::make_shared<GameData>();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw LoadError(folder.string(), "", "cannot be read: it is not a game folder");
+        throw LoadError(folder.string(), "",
+                        CannotBeRead(ec) ? "cannot be read: " + ec.message()
+                                         : std::string("cannot be read: it is not a game folder"));
     data->ReadGameFile(folder / "game.json");
     data->ReadPrefabs(folder / "prefabs");
     data->assets_.Load(JsonFiles(folder / "assets"), *data);
@@ -53,8 +65,9 @@ void GameData::ReadGameFile(const std::filesystem::path& path) {
     if (!doc.is_object())
         throw LoadError(file, "", "expected a JSON object, not " + JsonKindName(doc));
     for (const auto& [key, value] : doc.items())
-        if (key != "name" && key != "screen" && key != "scenes")
-            throw LoadError(file, key, "unknown key (game.json has name, screen and scenes)");
+        if (key != "name" && key != "screen" && key != "scenes" && key != "adsAppKey")
+            throw LoadError(file, key,
+                            "unknown key (game.json has name, screen, scenes and adsAppKey)");
     if (!doc.contains("name") || !doc["name"].is_string() ||
         !PlainFolderName(doc["name"].get<std::string>()))
         throw LoadError(file, "name",
@@ -75,6 +88,15 @@ void GameData::ReadGameFile(const std::filesystem::path& path) {
         for (const auto& [key, value] : screen.items())
             if (key != "width" && key != "height")
                 throw LoadError(file, "screen." + key, "unknown key (screen has width and height)");
+    }
+    if (doc.contains("adsAppKey")) {
+        const auto& key = doc["adsAppKey"];
+        // The key itself stays out of the message: it is the game's, not the log's.
+        if (!key.is_string() || !AppKey(key.get<std::string>()))
+            throw LoadError(file, "adsAppKey",
+                            "expected the ad network's application key: a string of 48 lowercase "
+                            "hexadecimal digits");
+        info_.adsAppKey = key.get<std::string>();
     }
     if (!doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty())
         throw LoadError(file, "scenes", "expected the list of scene names in build order");

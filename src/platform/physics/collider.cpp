@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -55,23 +55,25 @@ ColliderShape CapsuleCollider::Shape() const {
 
 template <class T>
 void Collider::ReflectCommon(TypeBuilder<T>& t) {
-    t.Field("isTrigger", &T::isTrigger).Field("center", &T::center);
+    t.Field("isTrigger", &T::isTrigger)
+        .Field("center", &T::center)
+        .Observe("isTrigger", [](const Collider& c) { return c.isTrigger.Get(); });
 }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     ReflectCommon(t);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, NotNegative, "a box's size can't be negative");
 }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     ReflectCommon(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, NotNegative, "a radius can't be negative");
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     ReflectCommon(t);
-    t.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+    t.Field("radius", &CapsuleCollider::radius, NotNegative, "a radius can't be negative")
+        .Field("height", &CapsuleCollider::height, NotNegative, "a height can't be negative")
         .Field("direction", &CapsuleCollider::direction);
 }
 

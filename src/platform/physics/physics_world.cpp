@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_receiver.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
@@ -629,7 +630,7 @@ void PhysicsWorld::Impl::DeliverEnd(const PendingEnd& end) {
     Collider* receiver = end.receiver.Get();
     Collider* other = end.other.Get();
     if (receiver == nullptr || other == nullptr || !IsRegistered(*receiver, end.receiverId)) return;
-    engine.DispatchContact(*receiver, *other, false);
+    DeliverContact(*receiver, *other, false);
 }
 
 void PhysicsWorld::Impl::DeliverBegin(const PairKey& key) {
@@ -648,7 +649,7 @@ void PhysicsWorld::Impl::DeliverBegin(const PairKey& key) {
             (side == 0 ? p->toldA : p->toldB) = true;
         else
             pendingEnds.push_back({selfId, self, other});
-        engine.DispatchContact(*self, *other, true);
+        DeliverContact(*self, *other, true);
     }
 }
 
@@ -726,7 +727,8 @@ void PhysicsWorld::Unregister(RigidBody& body) {
     impl_->Queue(e);
 }
 
-void PhysicsWorld::OnSimulate(Engine& /*engine*/, float stepSeconds) {
+void PhysicsWorld::RunPhase(Engine& engine, FramePhase /*phase*/) {
+    const float stepSeconds = engine.GetTime().PhysicsStepTime();
     Impl& w = *impl_;
     w.PollBodies();
     w.SyncQueued();

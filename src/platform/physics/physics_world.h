@@ -34,7 +34,8 @@ struct RayHit {
 ///  1. objects that code moved or whose colliders changed since the last step are brought in,
 ///     so a teleport is seen by this step;
 ///  2. bodies move; dynamic bodies' poses and velocities are written back to them;
-///  3. trigger contacts are reported (Engine::DispatchContact), to the components of both sides.
+///  3. trigger contacts are reported (DeliverContact), to the ContactReceiver components of
+///     both sides.
 ///
 /// Contacts: a pair of a trigger collider and another collider (trigger or solid), where the
 /// object of at least one of the two holds an enabled RigidBody, is reported once when the two
@@ -78,7 +79,9 @@ class PhysicsWorld : public EngineExtension {
     };
     Stats GetStats() const;
 
-    void OnSimulate(Engine& engine, float stepSeconds) override;
+    /// Runs in each physics step, after the physics-step hooks.
+    PhaseSet Phases() const override { return PhaseBit(FramePhase::PhysicsStep); }
+    void RunPhase(Engine& engine, FramePhase phase) override;
     void OnSceneUnloaded(Engine& engine) override;
 
     // Called by the components' enable and disable hooks and setting writes.

@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -18,8 +18,10 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Field("velocity", &RigidBody::velocity_)
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
-        .Field("mass", &RigidBody::mass)
-        .Field("keepRotation", &RigidBody::keepRotation);
+        .Field("mass", &RigidBody::mass, NotNegative, "a mass can't be negative")
+        .Field("keepRotation", &RigidBody::keepRotation)
+        .Observe("velocity", [](const RigidBody& b) { return b.Velocity(); })
+        .Observe("isKinematic", [](const RigidBody& b) { return b.IsKinematic(); });
 }
 
 }  // namespace platform

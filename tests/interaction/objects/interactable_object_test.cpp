@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "interaction/interacter.h"
+#include "platform/loading/game_data.h"
+#include "platform/loading/load_error.h"
 #include "platform/registry.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using InteractSystem::Interacter;
@@ -332,6 +335,40 @@ INSTANTIATE_TEST_SUITE_P(Lists, InteractableObjectBadChildren,
                          ::testing::Values(BadChildCase{"Empty", 0}, BadChildCase{"Self", 1},
                                            BadChildCase{"Cycle", 2}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+/// A one-scene game whose lever has that starting state in its scene file.
+std::shared_ptr<GameData> LeverGame(const testing_support::TempFolder& folder,
+                                    const std::string& state) {
+    folder.WriteAll({{"game.json", R"({"name": "T", "scenes": ["Main"]})"},
+                     {"scenes/Main.json", R"({"objects": [{"name": "Lever", "components": [
+                         {"type": "InteractableObject", "_currentState": )" +
+                                              state + "}]}]}"}});
+    return GameData::Load(folder.Path());
+}
+
+TEST(InteractableObjectScene, NamesItsStartingStateAndRejectsOthers) {
+    testing_support::TempFolder folder;
+    Engine engine;
+    auto data = LeverGame(folder, "\"Used\"");
+    data->Check(engine);
+    data->AddScenesTo(engine);
+    engine.RequestLoad(0);
+    engine.Step();
+    auto* lever = engine.FindByPath("Lever")->GetComponent<InteractableObject>();
+    EXPECT_EQ(lever->CurrentState(), State::Used);
+
+    for (const char* bad : {"\"Held\"", "2"}) {
+        testing_support::TempFolder other;
+        Engine e;
+        try {
+            LeverGame(other, bad)->Check(e);
+            ADD_FAILURE() << bad << " loaded";
+        } catch (const LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find("_currentState"), std::string::npos)
+                << error.what();
+        }
+    }
+}
 
 TEST(InteractableObjectNames, AreKnownToScenes) {
     const TypeInfo* info = Registry::Global().Find("InteractableObject");

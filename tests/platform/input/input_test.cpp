@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "support/engine_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public testing_support::EngineTest {
   protected:
-    Engine engine;
-    Input& input = engine.AddExtension(std::make_unique<Input>());
+    Input& input = *engine.Extension<Input>();
 };
 
 TEST_F(InputTest, KeyEdgesLastOneFrameWhileHeldLasts) {

@@ -14,7 +14,8 @@ namespace {
 
 class CharacterMovementTest : public testing_support::EngineTest {
   protected:
-    Input& input = engine.AddExtension(std::make_unique<Input>());
+    CharacterMovementTest() : EngineTest(testing_support::WithoutPhysics()) {}
+    Input& input = *engine.Extension<Input>();
 };
 
 TEST_F(CharacterMovementTest, SetsTheBodysVelocityAndJumpsWithTheImpulse) {

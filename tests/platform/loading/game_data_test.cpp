@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -188,6 +192,68 @@ TEST_F(GameDataTest, AssetsNameEachOtherInAnyOrderAndMayLoop) {
     EXPECT_EQ(probe->state->next->next, probe->state);
 }
 
+TEST_F(GameDataTest, CompanionsAreAddedOnlyWhereTheObjectListsNone) {
+    Start({{"scenes/Main.json", R"({"objects": [
+        {"name": "Bare", "components": [{"type": "CompanionProbe"}]},
+        {"name": "Listed", "components": [{"type": "CompanionProbe"},
+            {"type": "SphereCollider", "isTrigger": true}, {"type": "AudioSource", "pitch": 2}]},
+        {"name": "Copy", "prefab": "WithProbe"}
+    ]})"},
+           {"prefabs/WithProbe.json",
+            R"({"name": "WithProbe", "components": [{"type": "CompanionProbe"}]})"}});
+    for (const char* path : {"Bare", "Listed", "Copy"}) {
+        SCOPED_TRACE(path);
+        SceneObject* o = At(path);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetComponents<Collider>().size(), 1u);
+        EXPECT_EQ(o->GetComponents<AudioSource>().size(), 1u);
+        EXPECT_TRUE(o->GetComponent<testing_support::CompanionProbe>()->hadColliderAtCreate);
+        EXPECT_TRUE(o->GetComponent<testing_support::CompanionProbe>()->hadAudioAtCreate);
+    }
+    // A collider named by its abstract type arrives as a unit box; listed ones stay as listed.
+    EXPECT_NE(Get<BoxCollider>("Bare"), nullptr);
+    EXPECT_TRUE(Get<SphereCollider>("Listed")->isTrigger);
+    EXPECT_EQ(Get<AudioSource>("Listed")->pitch, 2.0f);
+}
+
+TEST_F(GameDataTest, KeyFieldsTakeTheKeysName) {
+    Start({{"scenes/Main.json", R"({"objects": [
+        {"name": "P", "components": [{"type": "LoadProbe", "key": "Mouse0",
+                                      "keys": ["Q", "Space", "7", 0]}]},
+        {"name": "Default", "components": [{"type": "LoadProbe"}]}
+    ]})"}});
+    EXPECT_EQ(Get<LoadProbe>("P")->key, Key::Mouse0);
+    EXPECT_EQ(Get<LoadProbe>("P")->keys,
+              (std::vector<Key>{Key::Q, Key::Space, Key::Digit7, Key::A}));
+    EXPECT_EQ(Get<LoadProbe>("Default")->key, Key::E);
+}
+
+TEST_F(GameDataTest, ListenersPassAssetsByName) {
+    Start({{"assets/states.json", R"({"assets": [
+               {"name": "Walk", "type": "ProbeState", "duration": 2}]})"},
+           {"scenes/Main.json", R"({"objects": [
+        {"name": "P", "components": [{"type": "LoadProbe", "id": "p", "onPoke": [
+            {"target": "p", "method": "Choose", "argument": "Walk"},
+            {"target": "p", "method": "Choose", "argument": null}]}]}
+    ]})"}});
+    Get<LoadProbe>("P")->Poke();
+    EXPECT_EQ(Get<LoadProbe>("P")->calls, (std::vector<std::string>{"Choose Walk", "Choose null"}));
+}
+
+TEST(GameDataInfo, TakesTheAdsAppKeyFromTheGameFileOrAPlaceholder) {
+    testing_support::TempFolder folder;
+    const std::string key = "00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff";
+    folder.WriteAll(
+        {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" + key + R"("})"},
+         {"scenes/Main.json", R"({"objects": []})"}});
+    EXPECT_EQ(GameData::Load(folder.Path())->Info().adsAppKey, key);
+
+    folder.Write("game.json", kGame);
+    const std::string placeholder = GameData::Load(folder.Path())->Info().adsAppKey;
+    EXPECT_EQ(placeholder.size(), 48u);
+    EXPECT_NE(placeholder, key);
+}
+
 TEST(GameDataCheck, BuildsEverythingOnceWithoutRunningAHook) {
     testing_support::TempFolder folder;
     folder.WriteAll(
@@ -217,6 +283,17 @@ std::string Scene(const std::string& objects) {
     return R"({"objects": [)" + objects + "]}";
 }
 
+/// One object entry with `levels` objects nested below each other, `inner` innermost.
+std::string Nested(int levels, const std::string& inner = R"({"name": "Leaf"})") {
+    std::string out;
+    for (int i = 0; i < levels; ++i)
+        out += R"({"name": "N", "children": [)";
+    out += inner;
+    for (int i = 0; i < levels; ++i)
+        out += "]}";
+    return out;
+}
+
 class BadGameData : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadGameData, FailsWithOneMessageNamingTheFileAndPlace) {
@@ -226,6 +303,13 @@ TEST_P(BadGameData, FailsWithOneMessageNamingTheFileAndPlace) {
     if (!files.count("game.json") && !files.count("-game.json")) files["game.json"] = kGame;
     files.erase("-game.json");
     folder.WriteAll(files);
+    // "@loop": the file is a link to itself.
+    for (const auto& [name, text] : files)
+        if (text == "@loop") {
+            std::filesystem::remove(folder.Path() / name);
+            std::filesystem::create_symlink(std::filesystem::path(name).filename(),
+                                            folder.Path() / name);
+        }
     Engine engine;
     try {
         GameData::Load(folder.Path())->Check(engine);
@@ -261,6 +345,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Main.json",
                 "objects[0].scale[1]: the number is out of range"},
         BadCase{"GameNameMissing", {{"game.json", R"({"scenes": ["Main"]})"}}, "game.json", "name"},
+        BadCase{"AdsAppKeyInCapitals",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(48, 'A') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyOneDigitShort",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(47, 'a') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyNotAString",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": 12})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
         BadCase{"SceneFileMissing",
                 {{"game.json", R"({"name": "T", "scenes": ["Main", "Other"]})"},
                  {"scenes/Main.json", Scene("")}},
@@ -369,6 +470,47 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/Main.json", Scene(kProbeOn + R"("clip": "Walk"}]})")}},
                 "scenes/Main.json",
                 "the asset 'Walk' is of type ProbeState, not AudioClip"},
+        BadCase{"KeyNameUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": "Shift"}]})")}},
+                "scenes/Main.json",
+                "components[0].key: unknown value 'Shift' (one of \"A\""},
+        BadCase{"KeyNumberPastTheLastKey",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": 40}]})")}},
+                "scenes/Main.json",
+                "components[0].key: the value 40 is out of range (0 to 39"},
+        BadCase{"KeyNumberNegative",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": -1}]})")}},
+                "scenes/Main.json",
+                "components[0].key: the value -1 is out of range"},
+        BadCase{"KeyOfTheWrongKind",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": true}]})")}},
+                "scenes/Main.json",
+                "components[0].key: expected a name"},
+        BadCase{"KeyListElementUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("keys": ["Q", "q"]}]})")}},
+                "scenes/Main.json",
+                "components[0].keys[1]: unknown value 'q'"},
+        BadCase{"AssetArgumentUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": "Run"}]}]})")}},
+                "scenes/Main.json",
+                "onPoke[0].argument: there is no asset named 'Run'"},
+        BadCase{"AssetArgumentOfAnotherType",
+                {{"assets/Jingle.json", R"({"type": "AudioClip"})"},
+                 {"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": "Jingle"}]}]})")}},
+                "scenes/Main.json",
+                "onPoke[0].argument: the asset 'Jingle' is of type AudioClip, not ProbeState"},
+        BadCase{"AssetArgumentNotAName",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": 3}]}]})")}},
+                "scenes/Main.json",
+                "LoadProbe.Choose needs an asset, named by a string, not an integer"},
+        BadCase{"AssetArgumentMissing",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose"}]}]})")}},
+                "scenes/Main.json",
+                "LoadProbe.Choose needs an argument of kind asset"},
         BadCase{"UnknownAssetType",
                 {{"assets/X.json", R"({"type": "Nope"})"}, {"scenes/Main.json", Scene("")}},
                 "assets/X.json",
@@ -420,7 +562,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SceneFileNotAnObject",
                 {{"scenes/Main.json", "[]"}},
                 "scenes/Main.json",
-                "holds a JSON object"}),
+                "holds a JSON object"},
+        BadCase{"ObjectsNestedTooDeep",
+                {{"scenes/Main.json", Scene(Nested(200))}},
+                "scenes/Main.json",
+                ".children[0].children[0]: objects nest deeper than 128 levels"},
+        BadCase{"TemplatesNestedTooDeep",
+                {{"prefabs/A.json", Nested(60, R"({"prefab": "B"})")},
+                 {"prefabs/B.json", Nested(60, R"({"prefab": "C"})")},
+                 {"prefabs/C.json", Nested(60)},
+                 {"scenes/Main.json", Scene("")}},
+                "prefabs/C.json",
+                "objects nest deeper than 128 levels, templates included"},
+        BadCase{"ValueNestedTooDeep",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("numbers": )" + std::string(5000, '[') +
+                                            std::string(5000, ']') + "}]}")}},
+                "scenes/Main.json",
+                "line 1, column 583: lists and objects nest deeper than 512 levels"},
+        BadCase{
+            "NegativeBoxSize",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]})")}},
+            "scenes/Main.json",
+            "objects[0].components[0].size: a box's size can't be negative"},
+        BadCase{
+            "NegativeRadius",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "SphereCollider", "radius": -0.5}]})")}},
+            "scenes/Main.json",
+            "components[0].radius: a radius can't be negative"},
+        BadCase{
+            "NegativeCapsuleHeight",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "CapsuleCollider", "height": -2}]})")}},
+            "scenes/Main.json",
+            "components[0].height: a height can't be negative"},
+        BadCase{"NegativeMass",
+                {{"scenes/Main.json",
+                  Scene(R"({"name": "A", "components": [{"type": "RigidBody", "mass": -1}]})")}},
+                "scenes/Main.json",
+                "components[0].mass: a mass can't be negative"},
+        BadCase{"SceneFileALinkInALoop",
+                {{"scenes/Main.json", "@loop"}},
+                "scenes/Main.json",
+                "cannot be read: Too many levels of symbolic links"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::string LoadMessage(const std::map<std::string, std::string>& files) {
+    testing_support::TempFolder folder;
+    folder.WriteAll(files);
+    Engine engine;
+    try {
+        GameData::Load(folder.Path())->Check(engine);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(GameDataMessages, QuoteAHugeNameOrKeyOnlyInPart) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::string& scene :
+         {Scene(R"({"name": "A", ")" + huge + R"(": 1})"),
+          Scene(R"({"name": "A", "components": [{"type": ")" + huge + R"("}]})")}) {
+        std::string message = LoadMessage({{"game.json", kGame}, {"scenes/Main.json", scene}});
+        ASSERT_FALSE(message.empty());
+        EXPECT_LT(message.size(), 2000u) << message.substr(0, 300);
+        EXPECT_NE(message.find("..."), std::string::npos) << message.substr(0, 300);
+    }
+}
+
+TEST(GameDataMessages, AFolderThatCannotBeReadIsNotCalledMissing) {
+    testing_support::TempFolder folder;
+    folder.WriteAll({{"game.json", kGame}, {"scenes/Main.json", Scene("")}});
+    namespace fs = std::filesystem;
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read |
+                                       fs::perms::others_exec | fs::perms::group_read |
+                                       fs::perms::group_exec);
+    fs::permissions(folder.Path() / "scenes", fs::perms::none);
+    // Root reads every folder: the load runs in a child that has given up root.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string message = "loaded";
+        try {
+            GameData::Load(folder.Path());
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        ssize_t written = ::write(pipeFds[1], message.data(), message.size());
+        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(folder.Path() / "scenes", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(message.find("scenes: cannot be read: Permission denied"), std::string::npos)
+        << message;
+}

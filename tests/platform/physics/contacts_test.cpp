@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 /// Hides its own object at the first contact, the way a collected pickup does.
-class HideOnTouch : public Component {
+class HideOnTouch : public Component, public ContactReceiver {
   public:
     void OnContactBegin(Collider&) override { Object().SetActive(false); }
 };
