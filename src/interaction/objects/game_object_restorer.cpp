@@ -1,11 +1,11 @@
 #include "interaction/objects/game_object_restorer.h"
 
-#include "interaction/interacter.h"
-
 #include <algorithm>
 #include <string>
 
+#include "interaction/interacter.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/registration.h"
 
 namespace InteractSystem::Objects {
 

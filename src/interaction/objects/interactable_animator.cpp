@@ -1,5 +1,6 @@
 #include "interaction/objects/interactable_animator.h"
 
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace InteractSystem::Objects {
@@ -18,7 +19,8 @@ void InteractableAnimator::SetAnimationState(int state) {
 }
 
 void InteractableAnimator::Reflect(platform::TypeBuilder<InteractableAnimator>& t) {
-    t.Method("SetAnimationState", &InteractableAnimator::SetAnimationState);
+    t.Requires<platform::AnimationController>().Method("SetAnimationState",
+                                                       &InteractableAnimator::SetAnimationState);
 }
 
 }  // namespace InteractSystem::Objects

@@ -2,7 +2,7 @@
 
 #include "platform/animation/animation_controller.h"
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace InteractSystem::Objects {
 

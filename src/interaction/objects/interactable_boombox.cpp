@@ -1,8 +1,8 @@
 #include "interaction/objects/interactable_boombox.h"
 
 #include "interaction/interacter.h"
-
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 namespace InteractSystem::Objects {
 

@@ -1,7 +1,7 @@
 #include "interaction/objects/interactable_door.h"
 
 #include "interaction/interacter.h"
-
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace InteractSystem::Objects {
@@ -50,7 +50,9 @@ void InteractableDoor::Move(const char* trigger, bool open,
 
 void InteractableDoor::Reflect(platform::TypeBuilder<InteractableDoor>& t) {
     ReflectBase(t);
-    t.Field("_doorOpen", &InteractableDoor::_doorOpen)
+    t.Requires<platform::AnimationController>()
+        .Requires<platform::AudioSource>()
+        .Field("_doorOpen", &InteractableDoor::_doorOpen)
         .Field("_doorClose", &InteractableDoor::_doorClose)
         .Method("OpenDoor", &InteractableDoor::OpenDoor)
         .Method("CloseDoor", &InteractableDoor::CloseDoor);

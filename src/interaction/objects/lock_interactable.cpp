@@ -1,7 +1,7 @@
 #include "interaction/objects/lock_interactable.h"
 
 #include "interaction/interacter.h"
-
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace InteractSystem::Objects {
@@ -38,7 +38,8 @@ void LockInteractable::Apply(bool locked) {
 }
 
 void LockInteractable::Reflect(platform::TypeBuilder<LockInteractable>& t) {
-    t.Field("_isLocked", &LockInteractable::_isLocked)
+    t.Requires<InteractableObject>()
+        .Field("_isLocked", &LockInteractable::_isLocked)
         .Method("Lock", &LockInteractable::Lock)
         .Method("Unlock", &LockInteractable::Unlock);
 }

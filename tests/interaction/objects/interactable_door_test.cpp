@@ -145,10 +145,13 @@ TEST_F(InteractableDoorTest, ALockedDoorStillOpensThroughItsHandle) {
     EXPECT_EQ(Playing(), "Creak");
 }
 
-TEST_F(InteractableDoorTest, WithoutItsAnimatorItReportsAndStaysShut) {
+TEST_F(InteractableDoorTest, ADoorBringsItsAnimatorAndSourceAndReportsOneThatIsGone) {
     SceneObject* o = engine.CreateObject("Bare");
     door = o->AddComponent<InteractableDoor>();
+    ASSERT_NE(o->GetComponent<AnimationController>(), nullptr);
+    ASSERT_NE(o->GetComponent<AudioSource>(), nullptr);
     engine.Step();
+    engine.Destroy(o->GetComponent<AnimationController>());
     door->TryToInteract(nullptr);
     EXPECT_FALSE(door->IsOpen());
     ASSERT_EQ(Errors().size(), 1u);

@@ -97,11 +97,16 @@ TEST_F(LockInteractableTest, AChildRemovedSinceIsPassedOver) {
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(LockInteractableTest, WithoutAnInteractableItReportsAndDoesNothing) {
-    auto* alone = engine.CreateObject("Alone")->AddComponent<LockInteractable>();
+TEST_F(LockInteractableTest, ALockBringsItsInteractableAndReportsOneThatIsGone) {
+    SceneObject* o = engine.CreateObject("Alone");
+    auto* alone = o->AddComponent<LockInteractable>();
+    auto* target = o->GetComponent<InteractableObject>();
+    ASSERT_NE(target, nullptr);
     engine.Step();
+    EXPECT_FALSE(target->AvailableToInteract);
+    engine.Destroy(target);
     alone->Unlock();
-    ASSERT_FALSE(Errors().empty());
+    ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("LockInteractable on 'Alone'"), std::string::npos) << Errors()[0];
 }
 
