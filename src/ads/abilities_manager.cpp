@@ -1,6 +1,7 @@
 #include "ads/abilities_manager.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void AbilitiesManager::OnEnabled() {
     // A removed ad manager reads as none, so the scene is asked again.

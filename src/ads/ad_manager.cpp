@@ -2,6 +2,7 @@
 
 #include "checkpoints/check_point_manager.h"
 #include "platform/engine.h"
+#include "platform/registry.h"  // this source reads JSON values itself
 
 namespace platform {
 

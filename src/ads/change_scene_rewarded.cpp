@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void ChangeSceneRewarded::OnCreate() {
     _sceneController = GetEngine().FindComponent<SceneController>();
