@@ -30,10 +30,32 @@ platform::Date Today() {
 void Print(std::ostream& out, const platform::LogEntry& e) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", e.time);
-    out << time << ' ' << platform::LevelName(e.level) << ' ' << e.text << '\n';
+    out << time << ' ' << platform::LevelName(e.level) << ' ' << EscapeLine(e.text) << '\n';
 }
 
 }  // namespace
+
+std::string EscapeLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", u);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 std::filesystem::path DefaultDataDir(const std::string& gameName) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
@@ -71,7 +93,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         data = platform::GameData::Load(gameDir);
         if (scriptFile) script = ReadScript(*scriptFile);
     } catch (const platform::LoadError& e) {
-        err << "game: " << e.what() << '\n';
+        err << "game: " << EscapeLine(e.what()) << '\n';
         return 2;
     }
     std::filesystem::path dataDir = options.dataDir ? std::filesystem::path(*options.dataDir)
@@ -86,7 +108,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     try {
         data->Check(engine);
     } catch (const platform::LoadError& e) {
-        err << "game: " << e.what() << '\n';
+        err << "game: " << EscapeLine(e.what()) << '\n';
         return 2;
     }
     data->AddScenesTo(engine);
@@ -105,9 +127,11 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     services.screenWidth = data->Info().screenWidth;
     services.screenHeight = data->Info().screenHeight;
     services.today = options.date ? *options.date : Today();
+    services.adsAppKey = data->Info().adsAppKey;
+    services.dataFolder = dataDir;
     platform::InstallStandardServices(engine, services);
     ScriptPlayer& player = engine.AddExtension(std::make_unique<ScriptPlayer>(
-        std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }));
+        std::move(script), [&] { out << StateLine(engine, dataDir) << '\n'; }, data.get()));
 
     engine.Prefs().Open(dataDir);
     engine.RequestLoad(0);
@@ -121,6 +145,11 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         if (player.QuitRequested()) break;
         if (StartsAtOrAfter(engine.GetTime().SinceStart() + frame, limit)) break;
     }
+    // The last frame saved already; a save still owed failed, which the store has warned of.
+    engine.Prefs().Save();
+    if (engine.Prefs().Dirty())
+        log.Note("runner", "the preferences could not be saved to '" +
+                               engine.Prefs().FilePath().string() + "' at exit");
     // The session ends here: removing the last scene as the engine closes is not part of it.
     log.SetSink(nullptr);
     log.SetTracing(false);

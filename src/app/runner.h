@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -17,6 +18,10 @@ struct RunnerPaths {
 /// status: 0 after a normal run, 2 for a command line or game data that does not fit.
 int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std::ostream& out,
             std::ostream& err);
+
+/// A text as one printed line: newline, carriage return and tab as \n, \r and \t, other
+/// control characters as \xNN; everything else as it is.
+std::string EscapeLine(std::string_view text);
 
 /// The persistent data folder used when none is given: $XDG_DATA_HOME/<game> or
 /// ~/.local/share/<game>; empty when neither variable is set.

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/loading/load_error.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace app {
 namespace {
@@ -134,6 +134,7 @@ class LineParser {
                 break;
             case platform::ArgKind::String:
             case platform::ArgKind::Object:
+            case platform::ArgKind::Asset:
                 fits = std::holds_alternative<std::string>(a);
                 break;
         }

@@ -3,7 +3,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/input/input.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/ui/button.h"
 
 namespace app {
@@ -21,14 +21,14 @@ void ScriptPlayer::RunPhase(platform::Engine& engine, platform::FramePhase /*pha
         Play(engine, script_.commands[next_++]);
 }
 
-void ScriptPlayer::Error(platform::Engine& engine, const ScriptCommand& c,
-                         const std::string& what) const {
-    engine.GetLog().Error(script_.file + " line " + std::to_string(c.line) + ": " + what);
+void ScriptPlayer::Note(platform::Engine& engine, const ScriptCommand& c,
+                        const std::string& what) const {
+    engine.GetLog().Note("runner", script_.file + " line " + std::to_string(c.line) + ": " + what);
 }
 
 platform::SceneObject* ScriptPlayer::Find(platform::Engine& engine, const ScriptCommand& c) const {
     platform::SceneObject* o = engine.FindByPath(c.path);
-    if (o == nullptr) Error(engine, c, "there is no object '" + c.path + "'");
+    if (o == nullptr) Note(engine, c, "there is no object '" + c.path + "'");
     return o;
 }
 
@@ -71,7 +71,7 @@ void ScriptPlayer::Play(platform::Engine& engine, const ScriptCommand& c) {
                 if (auto* button = o->GetComponent<platform::Button>())
                     button->Click();
                 else
-                    Error(engine, c, "the object '" + c.path + "' has no Button");
+                    Note(engine, c, "the object '" + c.path + "' has no Button");
             }
             return;
         case Kind::AdsLoaded:
@@ -105,21 +105,35 @@ void ScriptPlayer::Call(platform::Engine& engine, const ScriptCommand& c) {
             break;
         }
     if (target == nullptr) {
-        Error(engine, c, "the object '" + c.path + "' has no " + c.component);
+        Note(engine, c, "the object '" + c.path + "' has no " + c.component);
         return;
     }
     const platform::TypeInfo* info = registry.Find(c.component);
     const platform::MethodInfo* method = info != nullptr ? info->FindMethod(c.method) : nullptr;
     if (method == nullptr) return;  // checked when the script was read
     platform::Arg arg;
+    bool skip = false;
     std::visit(
         [&](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::string>) {
                 if (method->arg == platform::ArgKind::Object) {
                     platform::SceneObject* named = engine.FindByPath(v);
-                    if (named == nullptr) Error(engine, c, "there is no object '" + v + "'");
+                    if (named == nullptr) Note(engine, c, "there is no object '" + v + "'");
                     arg = platform::Ref<platform::SceneObject>(named);
+                } else if (method->arg == platform::ArgKind::Asset) {
+                    std::shared_ptr<platform::Asset> asset =
+                        assets_ != nullptr ? assets_->FindAsset(v) : nullptr;
+                    if (!asset) {
+                        Note(engine, c, "there is no asset named '" + v + "'");
+                        skip = true;
+                    } else if (method->acceptsAsset && !method->acceptsAsset(*asset)) {
+                        Note(engine, c,
+                             "the asset '" + v + "' is of type " + registry.NameOf(*asset) +
+                                 ", not the one " + c.component + "." + c.method + " takes");
+                        skip = true;
+                    }
+                    arg = std::move(asset);
                 } else {
                     arg = v;
                 }
@@ -128,7 +142,7 @@ void ScriptPlayer::Call(platform::Engine& engine, const ScriptCommand& c) {
             }
         },
         c.argument);
-    method->invoke(*target, arg);
+    if (!skip) method->invoke(*target, arg);
 }
 
 }  // namespace app

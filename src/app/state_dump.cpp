@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/registration.h"
+
 namespace app {
 namespace {
 
@@ -29,12 +31,48 @@ Json SaveFile(const std::filesystem::path& dataDir) {
     return doc.is_discarded() ? Json(nullptr) : doc;
 }
 
+/// A component's entry: what its type lets a person see, beside its type and enabled flag.
+class ComponentEntry final : public platform::ObservedValues {
+  public:
+    explicit ComponentEntry(Json& out) : out_(out) {}
+    void Add(const char* name, bool value) override { out_[name] = value; }
+    void Add(const char* name, int value) override { out_[name] = value; }
+    void Add(const char* name, float value) override { out_[name] = Clean(value); }
+    void Add(const char* name, const std::string& value) override { out_[name] = value; }
+    void Add(const char* name, const platform::Vec3& v) override {
+        out_[name] = {Clean(v.x), Clean(v.y), Clean(v.z)};
+    }
+    void Add(const char* name, const platform::Color& c) override {
+        out_[name] = {Clean(c.r), Clean(c.g), Clean(c.b), Clean(c.a)};
+    }
+    void Add(const char* name, const platform::Asset* a) override {
+        out_[name] = a != nullptr ? Json(a->AssetName()) : Json(nullptr);
+    }
+
+  private:
+    Json& out_;
+};
+
+Json Components(const platform::SceneObject& o) {
+    const platform::Registry& registry = platform::Registry::Global();
+    Json list = Json::array();
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed()) continue;
+        Json entry = {{"type", registry.NameOf(*c)}, {"enabled", c->Enabled()}};
+        ComponentEntry values(entry);
+        registry.Observe(*c, values);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 void AddObjects(const platform::SceneObject& o, Json& out) {
     platform::Vec3 p = o.GetTransform().Position();
     out.push_back({{"path", o.Path()},
                    {"active", o.ActiveSelf()},
                    {"activeInHierarchy", o.ActiveInHierarchy()},
-                   {"position", {Clean(p.x), Clean(p.y), Clean(p.z)}}});
+                   {"position", {Clean(p.x), Clean(p.y), Clean(p.z)}},
+                   {"components", Components(o)}});
     for (const platform::SceneObject* child : o.Children())
         if (!child->IsDestroyed()) AddObjects(*child, out);
 }

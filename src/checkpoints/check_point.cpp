@@ -2,6 +2,7 @@
 
 #include "checkpoints/check_point_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace CheckPointSystem {
@@ -31,7 +32,7 @@ void CheckPoint::Reflect(platform::TypeBuilder<CheckPoint>& t) {
         .Field("Manager", &CheckPoint::Manager)
         .Note("hidden", "Index")
         .Note("hidden", "Manager")
-        .Note("requires", "Collider")
+        .Requires<platform::Collider>()
         .Note("editorDrawing", "a white line one unit along the forward direction");
 }
 

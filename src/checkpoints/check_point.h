@@ -3,7 +3,7 @@
 #include "platform/component.h"
 #include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace CheckPointSystem {
 

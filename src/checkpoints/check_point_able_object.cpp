@@ -2,6 +2,7 @@
 
 #include "checkpoints/check_point_manager.h"
 #include "platform/math.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace CheckPointSystem {

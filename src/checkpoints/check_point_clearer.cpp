@@ -2,6 +2,7 @@
 
 #include "checkpoints/check_point_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void CheckPointClearer::OnFirstFrame() {
     if (_onStart) ClearCheckPointData();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Makes the game forget the checkpoint reached, so the next level starts on its first one.
 class CheckPointClearer : public platform::Component {

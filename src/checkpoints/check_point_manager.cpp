@@ -1,6 +1,7 @@
 #include "checkpoints/check_point_manager.h"
 
 #include <algorithm>
+#include "platform/registration.h"
 
 #include "platform/engine.h"
 #include "platform/physics/collider.h"

@@ -11,7 +11,7 @@
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace platform {
 class Collider;

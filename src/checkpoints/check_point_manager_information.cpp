@@ -1,5 +1,7 @@
 #include "checkpoints/check_point_manager_information.h"
 
+#include "platform/registration.h"
+
 namespace CheckPointSystem {
 
 void CheckPointManagerInformation::ClearValues() {

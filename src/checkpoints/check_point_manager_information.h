@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/asset.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 namespace CheckPointSystem {
 

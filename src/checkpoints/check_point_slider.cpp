@@ -1,6 +1,7 @@
 #include "checkpoints/check_point_slider.h"
 
 #include "checkpoints/check_point_manager.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 namespace CheckPointSystem::UI {
@@ -33,7 +34,7 @@ void CheckPointSlider::OnCheckPointChanged(CheckPoint& checkPoint) {
 }
 
 void CheckPointSlider::Reflect(platform::TypeBuilder<CheckPointSlider>& t) {
-    t.Note("requires", "Slider");
+    t.Requires<platform::Slider>();
 }
 
 }  // namespace CheckPointSystem::UI

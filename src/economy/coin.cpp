@@ -2,6 +2,7 @@
 
 #include "economy/currency_gold.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void Coin::OnCreate() {
     FindCollectSound();
@@ -46,8 +47,9 @@ void Coin::FindCollectSound() {
         return;
     }
     _coinCollectAudio = sfx->GetComponent<platform::AudioSource>();
+    // Nothing fails yet: a pickup without the sound reports it then.
     if (!_coinCollectAudio)
-        LogError("\"CoinCollectSFX\" has no AudioSource; pickups will be silent");
+        GetEngine().GetLog().Trace("note", Describe() + ": \"CoinCollectSFX\" has no AudioSource");
 }
 
 void Coin::Reflect(platform::TypeBuilder<Coin>& t) {

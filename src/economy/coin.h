@@ -5,7 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A spinning pickup worth one coin. Touched by the player it pays into the wallet, plays the
 /// shared pickup sound ("CoinCollectSFX") at a slightly random pitch and hides itself.

@@ -1,6 +1,7 @@
 #include "economy/coin_manager.h"
 
 #include <string>
+#include "platform/registration.h"
 
 namespace {
 

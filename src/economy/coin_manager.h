@@ -6,7 +6,7 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// The coin keeper of a level. Its object, with the level's coins below it, outlives reloads
 /// of the same level, so coins collected in one attempt stay hidden in the next; when any

@@ -1,6 +1,7 @@
 #include "economy/text_money.h"
 
 #include <string>
+#include "platform/registration.h"
 
 #include "economy/currency_gold.h"
 #include "platform/scene_object.h"

@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/signal.h"
 #include "platform/ui/text_label.h"
 

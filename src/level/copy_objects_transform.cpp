@@ -1,5 +1,7 @@
 #include "level/copy_objects_transform.h"
 
+#include "platform/registration.h"
+
 void CopyObjectsTransform::OnPhysicsStep() {
     platform::SceneObject* target = _toCopy.Get();
     if (target == nullptr) {

@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// A follower: at every physics step its object takes the world position and rotation of

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 
 void DamageDealingCollider::OnPhysicsStep() {
     _timer += GetEngine().GetTime().PhysicsStepTime();

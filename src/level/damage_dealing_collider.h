@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/physics/contact_receiver.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A hazard: a living player who enters is damaged, at most once per cooldown counted in
 /// physics time. Staying inside never hits again; only a new entry can.

@@ -2,19 +2,20 @@
 
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 
 void EffectorUp::OnFirstFrame() {
     platform::SceneObject* player = GetEngine().FindWithTag("Player");
     if (player == nullptr) {
-        LogWarning(
+        LogError(
             "no active object tagged \"Player\" before its first frame; it takes the "
             "player's RigidBody when the player enters");
         return;
     }
     _player = player->GetComponent<platform::RigidBody>();
     if (!_player)
-        LogWarning("the player '" + player->Path() +
-                   "' has no RigidBody; nothing is pushed until a player with one enters");
+        LogError("the player '" + player->Path() +
+                 "' has no RigidBody; nothing is pushed until a player with one enters");
 }
 
 void EffectorUp::OnContactBegin(platform::Collider& other) {

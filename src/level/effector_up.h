@@ -5,7 +5,7 @@
 #include "platform/physics/contact_receiver.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// An up-effector: while the player is inside, it moves the player's object along `_direction`
 /// (in the effector's own axes) at `_force` units per second, at every physics step. The push

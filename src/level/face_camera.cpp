@@ -1,6 +1,7 @@
 #include "level/face_camera.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void FaceCamera::OnPhysicsStep() {
     platform::SceneObject* camera = GetEngine().MainCamera();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A billboard: at every physics step its object turns its forward axis to the main camera,
 /// with the world's up as the up hint.

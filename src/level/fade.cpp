@@ -1,6 +1,7 @@
 #include "level/fade.h"
 
 #include <algorithm>
+#include "platform/registration.h"
 
 #include "platform/engine.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/image.h"
 
 /// Fades an image out over `_timer` seconds of frame time, then removes the image component

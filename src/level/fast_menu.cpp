@@ -1,6 +1,7 @@
 #include "level/fast_menu.h"
 
 #include "platform/kit/health.h"
+#include "platform/registration.h"
 
 void FastMenu::OnCreate() {
     GetEngine().KeepAcrossLoads(&Object());
@@ -27,7 +28,7 @@ void FastMenu::KillCharacter() {
     if (player == nullptr) return;
     auto* health = player->GetComponent<platform::Health>();
     if (health == nullptr) {
-        LogWarning("the player '" + player->Path() + "' has no Health; there is nothing to kill");
+        LogError("the player '" + player->Path() + "' has no Health; there is nothing to kill");
         return;
     }
     health->SetCurrentHealth(0);

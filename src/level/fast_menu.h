@@ -3,7 +3,7 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// The quick menu: kept across scene loads, it finds each new level's player when the active

@@ -1,6 +1,7 @@
 #include "level/mouse_manager.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void MouseManager::HideMouseLocked() {
     platform::Cursor& cursor = GetEngine().GetCursor();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Two entry points for buttons and designer events: capture the cursor, or give it back.
 class MouseManager : public platform::Component {

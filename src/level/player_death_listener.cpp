@@ -1,6 +1,7 @@
 #include "level/player_death_listener.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void PlayerDeathListener::OnCreate() {
     platform::SceneObject* player = GetEngine().FindWithTag("Player");

@@ -4,7 +4,7 @@
 #include "platform/designer_event.h"
 #include "platform/kit/health.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/routine.h"
 
 /// Turns the player's death into OnDeath at once and AfterTimerAfterDeath `_timer` whole

@@ -1,6 +1,7 @@
 #include "level/rainbow_text.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void RainbowText::OnCreate() {
     _textLabel = Object().GetComponent<platform::TextLabel>();
@@ -21,7 +22,7 @@ platform::Routine RainbowText::ChangeColors() {
         // A copy: a change to the list is picked up when a pass over it ends.
         const std::vector<platform::Color> colors = _colors;
         if (colors.empty()) {
-            if (!reportedEmpty_) LogWarning("_colors is empty; the text keeps its colour");
+            if (!reportedEmpty_) LogError("_colors is empty; the text keeps its colour");
             reportedEmpty_ = true;
             co_await platform::WaitFrame{};
             continue;

@@ -5,7 +5,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/routine.h"
 #include "platform/ui/text_label.h"
 

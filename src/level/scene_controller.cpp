@@ -1,6 +1,7 @@
 #include "level/scene_controller.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void SceneController::OnFirstFrame() {
     OnSceneStarted.Raise();

@@ -4,7 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/designer_event.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/routine.h"
 
 /// How a scene leaves itself: loads by name or build index, restarts, and can change scene by

@@ -1,6 +1,7 @@
 #include "level/target_fps.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void TargetFPS::OnFirstFrame() {
     ChangeTargetFPS(TargetFPSValue);

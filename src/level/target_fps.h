@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Sets the engine's frame-rate cap before its first frame.
 class TargetFPS : public platform::Component {

@@ -1,6 +1,7 @@
 #include "level/trigger_enter.h"
 
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 void TriggerEnter::OnContactBegin(platform::Collider& other) {

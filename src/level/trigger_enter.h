@@ -3,7 +3,7 @@
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/physics/contact_receiver.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A trigger zone that raises OnPlayerTrigger at every entry of a collider tagged "Player".
 class TriggerEnter : public platform::Component, public platform::ContactReceiver {

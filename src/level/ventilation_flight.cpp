@@ -1,6 +1,7 @@
 #include "level/ventilation_flight.h"
 
 #include "platform/physics/collider.h"
+#include "platform/registration.h"
 #include "platform/scene_object.h"
 
 void VentilationFlight::OnContactBegin(platform::Collider& other) {
@@ -9,7 +10,7 @@ void VentilationFlight::OnContactBegin(platform::Collider& other) {
     _playerInCollider = true;
     _playerRigidbody = entering.GetComponent<platform::RigidBody>();
     if (!_playerRigidbody)
-        LogWarning("the player '" + entering.Path() + "' has no RigidBody; it can't be lifted");
+        LogError("the player '" + entering.Path() + "' has no RigidBody; it can't be lifted");
 }
 
 void VentilationFlight::OnContactEnd(platform::Collider& other) {

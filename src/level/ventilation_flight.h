@@ -4,7 +4,7 @@
 #include "platform/physics/contact_receiver.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A lift vent: at every physics step while the player is inside, the player's vertical speed
 /// is `_value` and its z speed 0; its x speed is kept.

@@ -1,7 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 namespace {
@@ -102,7 +102,9 @@ void Engine::AttachComponent(SceneObject& o, std::shared_ptr<Component> c, std::
         raw->MarkDestroyed();
         return;
     }
-    if (!o.constructing_ && o.activeInHierarchy_) EnsureCreatedAndEnabled(*raw);
+    if (o.constructing_) return;  // companions and hooks wait for the end of construction
+    Registry::Global().AddCompanionsOf(*raw);
+    if (o.activeInHierarchy_) EnsureCreatedAndEnabled(*raw);
 }
 
 void Engine::EnsureCreatedAndEnabled(Component& c) {
@@ -262,6 +264,11 @@ void Engine::EndConstruction() {
     std::vector<SceneObject*> tops;
     for (SceneObject* o : built)
         if (o->parent_ == nullptr || !o->parent_->constructing_) tops.push_back(o);
+    // Every listed component exists now, so a companion is added only where none is listed.
+    // By index: the companions added are visited for companions of their own.
+    for (SceneObject* o : built)
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            Registry::Global().AddCompanionsOf(*o->components_[i]);
     for (SceneObject* o : built)
         o->constructing_ = false;
     for (SceneObject* o : tops)

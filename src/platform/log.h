@@ -27,6 +27,10 @@ class Log {
     void Trace(const std::string& kind, const std::string& details) {
         if (tracing_) Add(LogLevel::Trace, kind + " " + details);
     }
+    /// A trace entry made also while tracing is off: the runner's own notes ("runner").
+    void Note(const std::string& kind, const std::string& details) {
+        Add(LogLevel::Trace, kind + " " + details);
+    }
     bool Tracing() const { return tracing_; }
     void SetTracing(bool on) { tracing_ = on; }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ads/ad_network.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
@@ -13,7 +14,9 @@ namespace platform {
 void InstallStandardServices(Engine& engine, const ServiceSettings& settings) {
     engine.AddExtension(std::make_unique<Screen>(settings.screenWidth, settings.screenHeight));
     engine.AddExtension(std::make_unique<Calendar>(settings.today));
-    engine.AddExtension(std::make_unique<AdNetwork>(engine.GetLog()));
+    engine.AddExtension(std::make_unique<AdNetwork>(engine.GetLog(), settings.adsAppKey));
+    if (!settings.dataFolder.empty())
+        engine.AddExtension(std::make_unique<DataFolder>(settings.dataFolder));
     engine.AddExtension(std::make_unique<Input>());
     if (settings.physics) InstallPhysics(engine);
 }

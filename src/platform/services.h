@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "platform/calendar.h"
 
 namespace platform {
@@ -13,6 +16,10 @@ struct ServiceSettings {
     int screenHeight = 1080;
     /// The local date the game sees.
     Date today;
+    /// The application key the ad network knows the game by (the game's setting).
+    std::string adsAppKey;
+    /// The app's persistent data folder for whole files; none is added when empty.
+    std::filesystem::path dataFolder;
     /// Whether the physics is added: a test of code that must not depend on it leaves it out.
     bool physics = true;
 };

@@ -1,6 +1,7 @@
 #include "speedrun/s_timer_creator.h"
 
 #include <optional>
+#include "platform/registration.h"
 
 #include "platform/engine.h"
 #include "speedrun/speedrun_timer.h"
@@ -14,10 +15,11 @@ void STimerCreator::OnFirstFrame() {
     }
     platform::SceneObject* root =
         _timerPrefab->Instantiate(engine, nullptr, std::nullopt, std::nullopt);
-    // Only a root object outlives scene loads, so the timer must sit on the template's root.
+    // Only a root object outlives scene loads, so the timer must sit on the template's root;
+    // the copy is made all the same, as the designer built it.
     if (root == nullptr || root->GetComponent<SpeedrunTimer>() == nullptr)
-        LogError("the template '" + _timerPrefab->Name() +
-                 "' has no SpeedrunTimer on its root object");
+        engine.GetLog().Trace("note", Describe() + ": the template '" + _timerPrefab->Name() +
+                                          "' has no SpeedrunTimer on its root object");
 }
 
 void STimerCreator::Reflect(platform::TypeBuilder<STimerCreator>& t) {

@@ -2,7 +2,7 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Starts a run: creates the run timer from its template when no timer is alive.
 class STimerCreator : public platform::Component {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include "platform/registration.h"
 
 #include "level/player_death_listener.h"
 #include "speedrun/run_time.h"

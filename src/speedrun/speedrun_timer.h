@@ -5,7 +5,7 @@
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/text_label.h"
 
 /// Measures a run from its creation to a finish, across deaths, restarts and scene loads. It

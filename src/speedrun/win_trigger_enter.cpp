@@ -2,14 +2,16 @@
 
 #include "economy/coin_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void WinTriggerEnter::OnContactBegin(platform::Collider& other) {
     if (other.Object().Tag() != "Player") return;
     platform::Engine& engine = GetEngine();
+    // A level without a coin keeper still finishes; the game's log stays silent about it.
     if (CoinManager* keeper = engine.FindComponent<CoinManager>())
         keeper->StartNewGame();
     else
-        LogError("no live CoinManager in the scene; the coins are not restored");
+        engine.GetLog().Trace("note", Describe() + ": no live CoinManager; no coins restored");
     OnPlayerEnter.Raise();
     engine.GetCursor().SetVisible(true);
     engine.GetCursor().SetLock(platform::CursorLock::None);

@@ -4,7 +4,7 @@
 #include "platform/designer_event.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_receiver.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// The finish of a level: when the player enters, every coin of the level becomes collectable
 /// again, OnPlayerEnter is raised and the cursor is freed. It keeps no state, so every entry

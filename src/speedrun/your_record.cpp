@@ -1,6 +1,7 @@
 #include "speedrun/your_record.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 #include "speedrun/run_time.h"
 
 void YourRecord::OnFirstFrame() {

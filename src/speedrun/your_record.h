@@ -4,7 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/text_label.h"
 
 /// Shows the stored best run time ("00:00" when there is none) when its scene starts.

@@ -15,6 +15,7 @@
 
 namespace {
 
+using testing_support::ComponentOf;
 using testing_support::Object;
 using testing_support::RunGame;
 using testing_support::RunResult;
@@ -25,6 +26,9 @@ using testing_support::TempFolder;
 constexpr const char* kSecondKeeperRemoved =
     "ERROR There are more than 2 instances of CoinManager which is not supported. Object "
     "deleted:Coins";
+
+/// The ads switch's warning at a scene start when there is no save file.
+constexpr const char* kNoSaveFile = "WARN Файл сохранения не найден. Возвращаю новый объект.";
 
 /// The bare `game`: the bundled demo played by its own script, traced, into a fresh data folder.
 /// Played once for the suite; the milestones of the story are read from its transcript.
@@ -98,14 +102,22 @@ TEST_F(DemoRun, PlaysFromTheMenuThroughTheLevelAndBackWithNothingWrong) {
     EXPECT_LT(back, 60.0);
 
     // The one error the game logs is the coin keeper's notice at the restart: the reloaded
-    // level brings its own keeper, and the surviving one removes it.
+    // level brings its own keeper, and the surviving one removes it. The warnings are the ads
+    // switch's, at every scene start: this fresh data folder has no save file, so ads stay on.
     std::vector<std::string> complaints;
     for (const std::string& line : Run().Lines())
         if (line.find(" ERROR ") != std::string::npos || line.find(" WARN ") != std::string::npos)
             complaints.push_back(line);
-    char expected[160];
-    std::snprintf(expected, sizeof expected, "%.3f %s", Restart(), kSecondKeeperRemoved);
-    EXPECT_EQ(complaints, std::vector<std::string>{expected}) << Run().out;
+    auto at = [](double time, const char* text) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%.3f %s", time, text);
+        return std::string(line);
+    };
+    EXPECT_EQ(complaints,
+              (std::vector<std::string>{
+                  at(menu, kNoSaveFile), at(level, kNoSaveFile), at(Restart(), kNoSaveFile),
+                  at(Restart(), kSecondKeeperRemoved), at(back, kNoSaveFile)}))
+        << Run().out;
 
     ASSERT_FALSE(Run().Lines().empty());
     nlohmann::json state = StateOf(Run().Lines().back());
@@ -136,6 +148,15 @@ TEST_F(DemoRun, RestartPutsThePlayerOnTheCheckpointWithCollectedCoinsStillHidden
                     (*checkpoint)["position"][i].get<double>(), 1e-3)
             << "axis " << i;
     EXPECT_FALSE(Active(state, "Canvas/YouDied"));
+    // What the player sees: the money display and the checkpoint progress of the new level.
+    const nlohmann::json* money = ComponentOf(state, "Canvas/Money", "TextLabel");
+    const nlohmann::json* progress = ComponentOf(state, "Canvas/Progress", "Slider");
+    ASSERT_NE(money, nullptr);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ((*money)["text"], ":2");
+    EXPECT_EQ(*progress,
+              nlohmann::json::parse(
+                  R"({"type": "Slider", "enabled": true, "min": 0, "max": 3, "value": 1})"));
 
     // The first keeper survived the reload with its coins: the two collected stay hidden.
     EXPECT_FALSE(Active(state, "OGCoins/Coin1"));

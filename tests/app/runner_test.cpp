@@ -97,9 +97,9 @@ TEST_F(ScriptedRun, CommandsActAtTheFirstFrameFromTheirTime) {
     EXPECT_NE(r.out.find("0.017 TRACE event Canvas/Go Button.onClick\n"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("0.300 TRACE event Probe LoadProbe.onPoke\n"), std::string::npos) << r.out;
-    EXPECT_NE(
-        r.out.find(" ERROR " + game.Path().string() + "/s.txt line 5: there is no object 'Ghost'"),
-        std::string::npos)
+    EXPECT_NE(r.out.find(" TRACE runner " + game.Path().string() +
+                         "/s.txt line 5: there is no object 'Ghost'"),
+              std::string::npos)
         << r.out;
     ASSERT_FALSE(lines.empty());
     nlohmann::json state = StateOf(lines.back());  // the dump; no --dump-state given
@@ -120,11 +120,102 @@ TEST_F(ScriptedRun, LongRunsKeepToTheScriptsTimes) {
     RunResult r =
         Play("50 click Ghost\n59.99 click Late\n", {"--seconds", "60", "--frame-time", "0.02"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("50.000 ERROR " + game.Path().string() + "/s.txt line 1:"),
+    EXPECT_NE(r.out.find("50.000 TRACE runner " + game.Path().string() + "/s.txt line 1:"),
               std::string::npos)
         << r.out;
     // The frame at 60 s lies past the end of the run.
     EXPECT_EQ(r.out.find("'Late'"), std::string::npos) << r.out;
+}
+
+TEST_F(ScriptedRun, ASaveThatStillFailsAtExitIsTheRunnersNote) {
+    // A folder, not empty, where the store writes its file first: every save fails.
+    data.Write("prefs.json.tmp/keep", "");
+    RunResult r = Play("0 call Probe LoadProbe Store 5\n0.1 quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" WARN The preferences could not be saved"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" TRACE runner the preferences could not be saved to '"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find(" ERROR "), std::string::npos) << r.out;
+}
+
+TEST(Runner, StateShowsEachComponentWithWhatItShows) {
+    testing_support::TempFolder game, data;
+    game.WriteAll({{"game.json", R"({"name": "Shown", "scenes": ["Main"]})"},
+                   {"assets/Splash.json", R"({"type": "Sprite"})"},
+                   {"assets/Jingle.json", R"({"type": "AudioClip", "length": 2})"},
+                   {"assets/States.json",
+                    R"({"assets": [{"name": "Walk", "type": "ProbeState", "duration": 4}]})"},
+                   {"scenes/Main.json", R"({"objects": [
+        {"name": "Panel", "components": [
+            {"type": "TextLabel", "text": "Coins: 3"},
+            {"type": "Image", "sprite": "Splash", "color": [1, 0, 0, 0.5]},
+            {"type": "Slider", "minValue": 1, "maxValue": 5, "value": 2},
+            {"type": "Button", "interactable": false, "enabled": false}]},
+        {"name": "Crate", "components": [
+            {"type": "BoxCollider", "isTrigger": true},
+            {"type": "RigidBody", "isKinematic": true},
+            {"type": "AudioSource", "clip": "Jingle", "loop": true, "playOnCreate": true},
+            {"type": "LoadProbe", "count": 4}]},
+        {"name": "Odd\nName", "components": [{"type": "LoadProbe", "label": "two\nlines\u0001"}]}
+    ]})"},
+                   {"s.txt",
+                    "0 call Odd/Name LoadProbe SayLabel\n"
+                    "0 call Crate LoadProbe Choose \"Walk\"\n"
+                    "0 call Crate LoadProbe Choose \"Nope\"\n"
+                    "0 call Crate LoadProbe Choose \"Jingle\"\n"
+                    "0.1 quit\n"}});
+    RunResult r = RunGame({game.Path().string(), "--data-dir", data.Path().string(), "--script",
+                           (game.Path() / "s.txt").string(), "--dump-state"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = r.Lines();
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    const std::string script = (game.Path() / "s.txt").string();
+    EXPECT_EQ(lines[0], "0.000 TRACE runner " + script + " line 1: there is no object 'Odd/Name'");
+    EXPECT_EQ(lines[1], "0.000 TRACE runner " + script + " line 3: there is no asset named 'Nope'");
+    EXPECT_EQ(lines[2], "0.000 TRACE runner " + script +
+                            " line 4: the asset 'Jingle' is of type AudioClip, not the one "
+                            "LoadProbe.Choose takes");
+    nlohmann::json state = StateOf(lines.back());
+    EXPECT_EQ(state["prefs"]["chosen"], 4.0);
+    EXPECT_EQ((*Object(state, "Panel"))["components"], nlohmann::json::parse(R"([
+        {"type": "TextLabel", "enabled": true, "text": "Coins: 3"},
+        {"type": "Image", "enabled": true, "sprite": "Splash", "color": [1, 0, 0, 0.5]},
+        {"type": "Slider", "enabled": true, "min": 1, "max": 5, "value": 2},
+        {"type": "Button", "enabled": false, "interactable": false}])"));
+    EXPECT_EQ((*Object(state, "Crate"))["components"], nlohmann::json::parse(R"([
+        {"type": "BoxCollider", "enabled": true, "isTrigger": true},
+        {"type": "RigidBody", "enabled": true, "velocity": [0, 0, 0], "isKinematic": true},
+        {"type": "AudioSource", "enabled": true, "clip": "Jingle", "isPlaying": true},
+        {"type": "LoadProbe", "enabled": true, "count": 4, "clip": null}])"));
+    ASSERT_NE(Object(state, "Odd\nName"), nullptr);
+}
+
+TEST(Runner, PrintedLinesEscapeControlCharacters) {
+    testing_support::TempFolder game, data;
+    game.WriteAll({{"game.json", R"({"name": "Odd", "scenes": ["Main"]})"},
+                   {"scenes/Main.json", R"({"objects": [
+        {"name": "Probe", "components": [{"type": "LoadProbe", "label": "two\nlines\t\u0001end"}]}
+    ]})"},
+                   {"s.txt", "0 call Probe LoadProbe SayLabel\n0 quit\n"}});
+    RunResult r = RunGame({game.Path().string(), "--data-dir", data.Path().string(), "--script",
+                           (game.Path() / "s.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "0.000 INFO two\\nlines\\t\\x01end\n");
+}
+
+TEST(Runner, AnEnumValueOutsideItsRangeStopsTheRunNamingFileAndPlace) {
+    testing_support::TempFolder game, data;
+    game.WriteAll({{"game.json", R"({"name": "Keys", "scenes": ["Main"]})"},
+                   {"scenes/Main.json", R"({"objects": [
+        {"name": "Probe", "components": [{"type": "LoadProbe", "keys": ["Q", 99]}]}]})"}});
+    RunResult r = RunGame({game.Path().string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("scenes/Main.json: objects[0].components[0].keys[1]: the value 99 is "
+                         "out of range"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(ScriptedRun, PreferencesOutliveTheRun) {

@@ -84,6 +84,29 @@ TEST_F(CheckPointManagerStart, PlacesTheObjectItIsGivenOverTheOneFoundByType) {
     EXPECT_TRUE(Near(Player().GetTransform().Position(), kPlayerStart));
 }
 
+TEST_F(CheckPointManagerStart, PointsAndSliderListedAloneBringTheirColliderAndSlider) {
+    AddLevel("Level",
+             {.checkPoints = 0, .slider = false, .tweak = [](Engine& e, CheckPointLevelParts& p) {
+                  for (int i = 0; i < 3; ++i) {
+                      SceneObject* cp = e.CreateObject("CP" + std::to_string(i), p.managerObject);
+                      cp->GetTransform().SetPosition(PointPosition(i));
+                      cp->AddComponent<CheckPoint>();
+                  }
+                  p.sliderObject = e.CreateObject("Progress");
+                  p.manager->_slider =
+                      p.sliderObject->AddComponent<CheckPointSystem::UI::CheckPointSlider>();
+              }});
+    Load("Level");
+    ASSERT_EQ(Point(1).Object().GetComponents<Collider>().size(), 1u);
+    EXPECT_TRUE(Point(1).Object().GetComponent<BoxCollider>()->isTrigger);
+
+    Enter(2);
+    EXPECT_EQ(SavedIndex(), 2);
+    EXPECT_EQ(Progress().MaxValue(), 3.0f);
+    EXPECT_EQ(Progress().Value(), 2.0f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
 TEST_F(CheckPointManagerStart, SliderOnAnObjectInactiveAtLoadStillStartsFromTheSavedPoint) {
     AddLevel("Level",
              {.tweak = [](Engine&, CheckPointLevelParts& p) { p.sliderObject->SetActive(false); }});

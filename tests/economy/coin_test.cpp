@@ -92,6 +92,23 @@ TEST_F(CoinTest, WithoutThePickupSoundTheCoinIsReportedAndStillPays) {
               "silently");
 }
 
+TEST_F(CoinTest, ASoundObjectWithoutASourceIsReportedOnlyWhenACoinIsPicked) {
+    AddScene("Level", [&](Engine& e) {
+        MakeTouchingPlayer(e);
+        e.CreateObject("CoinCollectSFX");
+        keeper = MakeCoinKeeper(e, 2);
+    });
+    Load("Level");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+    TouchByPlayer(CoinNo(1));
+    EXPECT_EQ(CurrencyGold::Amount(), 1);
+    EXPECT_FALSE(CoinNo(1).Object().ActiveSelf());
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Coin on 'Coins/Coin1': no pickup sound "
+                                                 "(\"CoinCollectSFX\"); the coin is collected "
+                                                 "silently"});
+}
+
 /// Counts physics steps, to compare the coin's turn with.
 class StepCounter : public Component {
   public:

@@ -2,6 +2,7 @@
 
 #include "level/mouse_manager.h"
 #include "level/target_fps.h"
+#include "platform/registration.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

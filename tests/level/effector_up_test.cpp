@@ -70,9 +70,8 @@ TEST_F(EffectorUpTest, FirstExitOfAnyPlayerColliderEndsThePush) {
 TEST_F(EffectorUpTest, WithoutAPlayerAtItsFirstFrameItTakesTheOneThatEnters) {
     EffectorUp* effector = Effector();
     engine.Step();
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("EffectorUp on 'Effector': no active object"),
-              std::string::npos);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("EffectorUp on 'Effector': no active object"), std::string::npos);
 
     SceneObject* player = Player();
     platform::DeliverContact(*effectorCollider, *playerCollider, true);
@@ -85,12 +84,12 @@ TEST_F(EffectorUpTest, PlayerWithoutABodyIsReportedAndNotPushed) {
     SceneObject* player = Player(false);
     Effector();
     engine.Step();
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("'Player' has no RigidBody"), std::string::npos);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("'Player' has no RigidBody"), std::string::npos);
     platform::DeliverContact(*effectorCollider, *playerCollider, true);
     engine.RunFrames(4);
     EXPECT_TRUE(Near(player->GetTransform().Position(), Vec3::Zero()));
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Errors().size(), 1u) << "reported once, not at every step";
 }
 
 TEST_F(EffectorUpTest, OtherCollidersAreIgnored) {

@@ -2,6 +2,7 @@
 
 #include "level/fast_menu.h"
 #include "level/player_death_listener.h"
+#include "platform/registration.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -79,8 +80,8 @@ TEST_F(FastMenuTest, PlayerWithoutHealthIsReportedAndLeftAlone) {
     FastMenu* menu = engine.FindComponent<FastMenu>();
     menu->FindPlayer();
     menu->KillCharacter();
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_EQ(Texts(LogLevel::Warning)[0],
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0],
               "FastMenu on 'Menu': the player 'Hero' has no Health; there is nothing to kill");
 }
 

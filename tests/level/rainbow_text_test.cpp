@@ -119,9 +119,8 @@ TEST_F(RainbowTextTest, EmptyListKeepsTheColourUntilColoursArrive) {
     RainbowText* r = Make({}, 0.5f, 0.125f);
     engine.RunFrames(5);
     EXPECT_EQ(Label(), (Color{0, 0, 0, 0}));
-    EXPECT_EQ(Texts(LogLevel::Warning),
-              std::vector<std::string>{
-                  "RainbowText on 'Title': _colors is empty; the text keeps its colour"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "RainbowText on 'Title': _colors is empty; the text keeps its colour"});
     r->_colors = {kBlue};
     engine.RunFrames(2);
     EXPECT_EQ(r->TargetColor(), kBlue);

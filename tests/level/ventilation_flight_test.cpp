@@ -74,9 +74,11 @@ TEST_F(VentilationFlightTest, OthersAndBodilessPlayersAreNotLifted) {
     platform::DeliverContact(*ventCollider, *ghost->AddComponent<BoxCollider>(), true);
     engine.Step();
     EXPECT_EQ(vent->PlayerBody(), nullptr) << "the body of the latest player entry";
-    ASSERT_EQ(Texts(LogLevel::Warning).size(), 1u);
-    EXPECT_NE(Texts(LogLevel::Warning)[0].find("'Ghost' has no RigidBody"), std::string::npos);
-    EXPECT_TRUE(Errors().empty());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("VentilationFlight on 'Vent': the player 'Ghost' has no RigidBody"),
+              std::string::npos)
+        << Errors()[0];
+    EXPECT_TRUE(Texts(LogLevel::Warning).empty());
 }
 
 class VentilationFlightInWorld : public testing_support::PhysicsTest {};

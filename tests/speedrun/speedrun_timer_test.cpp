@@ -259,8 +259,6 @@ INSTANTIATE_TEST_SUITE_P(
                                                               ->AddComponent<SpeedrunTimer>();
                                                           return o;
                                                       }),
-                        {"STimerCreator on 'TimerCreator': the template 'Nested' has no "
-                         "SpeedrunTimer on its root object",
-                         "SpeedrunTimer on 'Nested/Inner': _timerText is not set; the run time is "
+                        {"SpeedrunTimer on 'Nested/Inner': _timerText is not set; the run time is "
                          "counted but not shown"}}),
     [](const ::testing::TestParamInfo<BadTemplateCase>& p) { return p.param.name; });

@@ -78,15 +78,18 @@ TEST_P(WinTriggerEnterTag, AnythingButTheExactTagPlayerDoesNothing) {
 INSTANTIATE_TEST_SUITE_P(WinTriggerEnter, WinTriggerEnterTag,
                          ::testing::Values("Enemy", "player", "PLAYER", "Player ", "Untagged"));
 
-TEST_F(WinTriggerEnterTest, WithoutACoinKeeperItIsReportedAndTheFinishGoesOn) {
+TEST_F(WinTriggerEnterTest, WithoutACoinKeeperTheFinishGoesOnSilently) {
     LoadLevel(/*withKeeper=*/false);
+    engine.GetLog().SetTracing(true);
     EventWatch watch;
     watch.Watch(Finish().OnPlayerEnter, "finish");
 
     TouchByPlayer(Finish());
 
-    EXPECT_EQ(Errors(), std::vector<std::string>{"WinTriggerEnter on 'Finish': no live CoinManager "
-                                                 "in the scene; the coins are not restored"});
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Texts(LogLevel::Warning).empty());
+    EXPECT_TRUE(engine.GetLog().Contains(LogLevel::Trace,
+                                         "note WinTriggerEnter on 'Finish': no live CoinManager"));
     EXPECT_EQ(watch.Count("finish"), 1);
     EXPECT_TRUE(CursorFree());
 }

@@ -48,4 +48,15 @@ inline const nlohmann::json* Object(const nlohmann::json& state, const std::stri
     return nullptr;
 }
 
+/// The first component of that registered type on the object with that path in a STATE dump,
+/// or null.
+inline const nlohmann::json* ComponentOf(const nlohmann::json& state, const std::string& path,
+                                         const std::string& type) {
+    const nlohmann::json* o = Object(state, path);
+    if (o == nullptr) return nullptr;
+    for (const auto& c : (*o)["components"])
+        if (c["type"] == type) return &c;
+    return nullptr;
+}
+
 }  // namespace testing_support

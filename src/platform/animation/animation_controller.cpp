@@ -1,7 +1,7 @@
 #include "platform/animation/animation_controller.h"
 
 #include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -44,7 +44,9 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Field("spatialBlend", &AudioSource::spatialBlend)
         .Field("playOnCreate", &AudioSource::playOnCreate)
         .Method("Play", &AudioSource::Play)
-        .Method("Stop", &AudioSource::Stop);
+        .Method("Stop", &AudioSource::Stop)
+        .Observe("clip", [](const AudioSource& a) { return a.clip; })
+        .Observe("isPlaying", [](const AudioSource& a) { return a.IsPlaying(); });
 }
 
 }  // namespace platform

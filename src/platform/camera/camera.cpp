@@ -1,6 +1,6 @@
 #include "platform/camera/camera.h"
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/input/key.h"
 
+#include <array>
+
 namespace platform {
 
 std::optional<Key> KeyFromName(const std::string& name) {
@@ -29,6 +31,22 @@ std::string KeyName(Key key) {
         default:
             return "Mouse1";
     }
+}
+
+std::span<const std::string_view> EnumNames<Key>::List() {
+    static const std::array<std::string, kKeyCount> names = [] {
+        std::array<std::string, kKeyCount> out;
+        for (int k = 0; k < kKeyCount; ++k)
+            out[static_cast<std::size_t>(k)] = KeyName(static_cast<Key>(k));
+        return out;
+    }();
+    static const std::array<std::string_view, kKeyCount> views = [] {
+        std::array<std::string_view, kKeyCount> out;
+        for (std::size_t k = 0; k < out.size(); ++k)
+            out[k] = names[k];
+        return out;
+    }();
+    return views;
 }
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "platform/reflect.h"
 
 namespace platform {
 
@@ -53,5 +57,11 @@ inline constexpr int kKeyCount = static_cast<int>(Key::Mouse1) + 1;
 /// "A".."Z", "0".."9", "Space", "Escape", "Mouse0", "Mouse1"; nothing for any other name.
 std::optional<Key> KeyFromName(const std::string& name);
 std::string KeyName(Key key);
+
+/// Key fields in scene data name the key: "Q", "Space", "Mouse0".
+template <>
+struct EnumNames<Key> {
+    static std::span<const std::string_view> List();
+};
 
 }  // namespace platform

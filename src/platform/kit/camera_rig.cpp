@@ -1,7 +1,7 @@
 #include "platform/kit/camera_rig.h"
 
 #include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

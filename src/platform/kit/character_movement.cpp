@@ -3,7 +3,7 @@
 #include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

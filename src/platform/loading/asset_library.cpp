@@ -5,7 +5,7 @@
 #include "platform/loading/library.h"
 #include "platform/loading/load_error.h"
 #include "platform/loading/value_reader.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 

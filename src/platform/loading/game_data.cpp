@@ -22,6 +22,10 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder
     return out;
 }
 
+bool AppKey(const std::string& key) {
+    return key.size() == 48 && key.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 bool PlainFolderName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string::npos;
@@ -53,8 +57,9 @@ void GameData::ReadGameFile(const std::filesystem::path& path) {
     if (!doc.is_object())
         throw LoadError(file, "", "expected a JSON object, not " + JsonKindName(doc));
     for (const auto& [key, value] : doc.items())
-        if (key != "name" && key != "screen" && key != "scenes")
-            throw LoadError(file, key, "unknown key (game.json has name, screen and scenes)");
+        if (key != "name" && key != "screen" && key != "scenes" && key != "adsAppKey")
+            throw LoadError(file, key,
+                            "unknown key (game.json has name, screen, scenes and adsAppKey)");
     if (!doc.contains("name") || !doc["name"].is_string() ||
         !PlainFolderName(doc["name"].get<std::string>()))
         throw LoadError(file, "name",
@@ -75,6 +80,15 @@ void GameData::ReadGameFile(const std::filesystem::path& path) {
         for (const auto& [key, value] : screen.items())
             if (key != "width" && key != "height")
                 throw LoadError(file, "screen." + key, "unknown key (screen has width and height)");
+    }
+    if (doc.contains("adsAppKey")) {
+        const auto& key = doc["adsAppKey"];
+        // The key itself stays out of the message: it is the game's, not the log's.
+        if (!key.is_string() || !AppKey(key.get<std::string>()))
+            throw LoadError(file, "adsAppKey",
+                            "expected the ad network's application key: a string of 48 lowercase "
+                            "hexadecimal digits");
+        info_.adsAppKey = key.get<std::string>();
     }
     if (!doc.contains("scenes") || !doc["scenes"].is_array() || doc["scenes"].empty())
         throw LoadError(file, "scenes", "expected the list of scene names in build order");

@@ -22,6 +22,8 @@ struct GameInfo {
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::vector<std::string> scenes;  // build order
+    /// The application key the ad network knows the game by: 48 lowercase hexadecimal digits.
+    std::string adsAppKey = "0123456789abcdef0123456789abcdef0123456789abcdef";
 };
 
 /// A game folder, read whole: game.json, scenes/*.json, prefabs/*.json (object templates) and

@@ -8,7 +8,7 @@
 #include "platform/loading/load_error.h"
 #include "platform/loading/loaded_prefab.h"
 #include "platform/loading/value_reader.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 namespace {

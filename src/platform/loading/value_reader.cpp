@@ -53,7 +53,7 @@ bool ReadFloat(const nlohmann::json& v, float& out) {
 
 /// The argument a wired listener passes, as its entry point wants it.
 Arg ListenerArgument(const MethodInfo& method, const std::string& owner, const nlohmann::json* arg,
-                     const Links& links, const std::string& where) {
+                     const Links& links, const Library& library, const std::string& where) {
     const std::string name = owner + "." + method.name;
     const std::string at = where + ".argument";
     if (method.arg == ArgKind::None) {
@@ -89,6 +89,23 @@ Arg ListenerArgument(const MethodInfo& method, const std::string& owner, const n
         case ArgKind::Object:
             if (arg->is_null()) return Ref<SceneObject>();
             return Ref<SceneObject>(links.Find(*arg, at).object);
+        case ArgKind::Asset: {
+            if (arg->is_null()) return std::shared_ptr<Asset>();
+            if (!arg->is_string())
+                throw LoadError(
+                    links.File(), at,
+                    name + " needs an asset, named by a string, not " + JsonKindName(*arg));
+            const std::string assetName = arg->get<std::string>();
+            std::shared_ptr<Asset> asset = library.FindAsset(assetName);
+            if (!asset)
+                throw LoadError(links.File(), at, "there is no asset named '" + assetName + "'");
+            if (method.acceptsAsset && !method.acceptsAsset(*asset))
+                throw LoadError(links.File(), at,
+                                "the asset '" + assetName + "' is of type " +
+                                    RegisteredName(*asset) + ", not " +
+                                    TypeNameOf(method.assetType));
+            return asset;
+        }
         case ArgKind::None:
             break;
     }
@@ -183,6 +200,30 @@ bool ValueReader::Read(const nlohmann::json& v, Color& out) {
     if (!ReadNumbers(v, 3, 4, "[r, g, b] or [r, g, b, a]", f)) return false;
     out = {f[0], f[1], f[2], f[3]};
     return true;
+}
+
+bool ValueReader::ReadEnum(const nlohmann::json& v, std::span<const std::string_view> names,
+                           int& out) {
+    const auto choices = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? "\"" : ", \"") + std::string(names[i]) + "\"";
+        return text;
+    };
+    if (v.is_string()) {
+        const std::string name = v.get<std::string>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return out = static_cast<int>(i), true;
+        return Fail("unknown value '" + name + "' (one of " + choices() + ")");
+    }
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+        int index = 0;
+        if (ReadInt(v, index) && index >= 0 && static_cast<std::size_t>(index) < names.size())
+            return out = index, true;
+        return Fail("the value " + v.dump() + " is out of range (0 to " +
+                    std::to_string(names.size() - 1) + ", or a name: " + choices() + ")");
+    }
+    return Fail("expected a name (one of " + choices() + ") or its number, not " + JsonKindName(v));
 }
 
 bool ValueReader::NeedLinks(const char* what) {
@@ -334,8 +375,9 @@ bool ValueReader::ReadListener(const nlohmann::json& v, DesignerEvent& out) {
         }
     }
     Links* links = links_;
+    const Library* library = &library_;
     DesignerEvent* event = &out;
-    links_->Defer([links, event, where, component, listener = v] {
+    links_->Defer([links, library, event, where, component, listener = v] {
         const std::string method = listener["method"].get<std::string>();
         const nlohmann::json* arg = listener.contains("argument") ? &listener["argument"] : nullptr;
         Links::Target t = links->Find(listener["target"], where + ".target");
@@ -374,7 +416,7 @@ bool ValueReader::ReadListener(const nlohmann::json& v, DesignerEvent& out) {
         if (m == nullptr)
             throw LoadError(links->File(), where + ".method",
                             type + " has no entry point '" + method + "'");
-        Arg value = ListenerArgument(*m, type, arg, *links, where);
+        Arg value = ListenerArgument(*m, type, arg, *links, *library, where);
         event->AddWired({Ref<Lifetime>(target),
                          [m, value](Lifetime& l) { m->invoke(static_cast<Component&>(l), value); },
                          t.object->Path() + " " + type + "." + method});

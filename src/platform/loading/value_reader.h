@@ -2,11 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "platform/loading/json_path.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -40,6 +41,8 @@ class ValueReader final : public FieldReader {
     bool Read(const nlohmann::json& v, Vec3& out) override;
     bool Read(const nlohmann::json& v, Quat& out) override;
     bool Read(const nlohmann::json& v, Color& out) override;
+    bool ReadEnum(const nlohmann::json& v, std::span<const std::string_view> names,
+                  int& out) override;
     bool ReadObjectRef(const nlohmann::json& v, std::function<bool(SceneObject*)> assign) override;
     bool ReadComponentRef(const nlohmann::json& v, std::type_index type,
                           std::function<bool(Component*)> assign) override;
@@ -48,6 +51,9 @@ class ValueReader final : public FieldReader {
     bool ReadPrefabRef(const nlohmann::json& v, std::function<void(PrefabRef)> assign) override;
     bool ReadEvent(const nlohmann::json& v, DesignerEvent& out) override;
     bool ReadList(const nlohmann::json& v, std::size_t& count) override;
+    const nlohmann::json& At(const nlohmann::json& list, std::size_t index) override {
+        return list[index];
+    }
     bool ReadRecord(const nlohmann::json& v, void* record, const std::vector<FieldInfo>& fields,
                     std::type_index type) override;
     void PushIndex(std::size_t index) override { path_.Push(index); }

@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -55,7 +55,9 @@ ColliderShape CapsuleCollider::Shape() const {
 
 template <class T>
 void Collider::ReflectCommon(TypeBuilder<T>& t) {
-    t.Field("isTrigger", &T::isTrigger).Field("center", &T::center);
+    t.Field("isTrigger", &T::isTrigger)
+        .Field("center", &T::center)
+        .Observe("isTrigger", [](const Collider& c) { return c.isTrigger.Get(); });
 }
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {

@@ -2,11 +2,10 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/reflect.h"
 
 namespace platform {
 
-template <class T>
-class TypeBuilder;
 class Collider;
 class PhysicsWorld;
 
@@ -99,6 +98,17 @@ class CapsuleCollider : public Collider {
     ColliderSetting<int> direction{*this, 1};  // 0 x, 1 y, 2 z
     ColliderShape Shape() const override;
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
+};
+
+}  // namespace platform
+
+namespace platform {
+
+/// A type that needs "a collider" gets a unit box (1 x 1 x 1 about the object's origin), the
+/// collider a designer adds first; the scene data can list another shape instead.
+template <>
+struct CompanionDefault<Collider> {
+    using type = BoxCollider;
 };
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 namespace platform {
 
@@ -19,7 +19,9 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("mass", &RigidBody::mass)
-        .Field("keepRotation", &RigidBody::keepRotation);
+        .Field("keepRotation", &RigidBody::keepRotation)
+        .Observe("velocity", [](const RigidBody& b) { return b.Velocity(); })
+        .Observe("isKinematic", [](const RigidBody& b) { return b.IsKinematic(); });
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/registry.h"
+#include "platform/registration.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -9,13 +9,18 @@
 namespace platform {
 
 void TextLabel::Reflect(TypeBuilder<TextLabel>& t) {
-    t.Field("text", &TextLabel::text).Field("color", &TextLabel::color);
+    t.Field("text", &TextLabel::text)
+        .Field("color", &TextLabel::color)
+        .Observe("text", [](const TextLabel& l) { return l.Text(); });
 }
 
 void Sprite::Reflect(TypeBuilder<Sprite>&) {}
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-    t.Field("color", &Image::color).Field("sprite", &Image::sprite);
+    t.Field("color", &Image::color)
+        .Field("sprite", &Image::sprite)
+        .Observe("sprite", [](const Image& i) { return i.GetSprite(); })
+        .Observe("color", [](const Image& i) { return i.GetColor(); });
 }
 
 void Slider::SetMinValue(float v) {
@@ -38,7 +43,10 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
     t.Field("minValue", &Slider::minValue_)
         .Field("maxValue", &Slider::maxValue_)
         .Field("value", &Slider::value_)
-        .Method("SetValue", &Slider::SetValue);
+        .Method("SetValue", &Slider::SetValue)
+        .Observe("min", [](const Slider& s) { return s.MinValue(); })
+        .Observe("max", [](const Slider& s) { return s.MaxValue(); })
+        .Observe("value", [](const Slider& s) { return s.Value(); });
 }
 
 bool Button::Click() {
@@ -48,7 +56,9 @@ bool Button::Click() {
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Event("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+    t.Event("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Observe("interactable", [](const Button& b) { return b.interactable; });
 }
 
 }  // namespace platform

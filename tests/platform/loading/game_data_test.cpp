@@ -188,6 +188,68 @@ TEST_F(GameDataTest, AssetsNameEachOtherInAnyOrderAndMayLoop) {
     EXPECT_EQ(probe->state->next->next, probe->state);
 }
 
+TEST_F(GameDataTest, CompanionsAreAddedOnlyWhereTheObjectListsNone) {
+    Start({{"scenes/Main.json", R"({"objects": [
+        {"name": "Bare", "components": [{"type": "CompanionProbe"}]},
+        {"name": "Listed", "components": [{"type": "CompanionProbe"},
+            {"type": "SphereCollider", "isTrigger": true}, {"type": "AudioSource", "pitch": 2}]},
+        {"name": "Copy", "prefab": "WithProbe"}
+    ]})"},
+           {"prefabs/WithProbe.json",
+            R"({"name": "WithProbe", "components": [{"type": "CompanionProbe"}]})"}});
+    for (const char* path : {"Bare", "Listed", "Copy"}) {
+        SCOPED_TRACE(path);
+        SceneObject* o = At(path);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetComponents<Collider>().size(), 1u);
+        EXPECT_EQ(o->GetComponents<AudioSource>().size(), 1u);
+        EXPECT_TRUE(o->GetComponent<testing_support::CompanionProbe>()->hadColliderAtCreate);
+        EXPECT_TRUE(o->GetComponent<testing_support::CompanionProbe>()->hadAudioAtCreate);
+    }
+    // A collider named by its abstract type arrives as a unit box; listed ones stay as listed.
+    EXPECT_NE(Get<BoxCollider>("Bare"), nullptr);
+    EXPECT_TRUE(Get<SphereCollider>("Listed")->isTrigger);
+    EXPECT_EQ(Get<AudioSource>("Listed")->pitch, 2.0f);
+}
+
+TEST_F(GameDataTest, KeyFieldsTakeTheKeysName) {
+    Start({{"scenes/Main.json", R"({"objects": [
+        {"name": "P", "components": [{"type": "LoadProbe", "key": "Mouse0",
+                                      "keys": ["Q", "Space", "7", 0]}]},
+        {"name": "Default", "components": [{"type": "LoadProbe"}]}
+    ]})"}});
+    EXPECT_EQ(Get<LoadProbe>("P")->key, Key::Mouse0);
+    EXPECT_EQ(Get<LoadProbe>("P")->keys,
+              (std::vector<Key>{Key::Q, Key::Space, Key::Digit7, Key::A}));
+    EXPECT_EQ(Get<LoadProbe>("Default")->key, Key::E);
+}
+
+TEST_F(GameDataTest, ListenersPassAssetsByName) {
+    Start({{"assets/states.json", R"({"assets": [
+               {"name": "Walk", "type": "ProbeState", "duration": 2}]})"},
+           {"scenes/Main.json", R"({"objects": [
+        {"name": "P", "components": [{"type": "LoadProbe", "id": "p", "onPoke": [
+            {"target": "p", "method": "Choose", "argument": "Walk"},
+            {"target": "p", "method": "Choose", "argument": null}]}]}
+    ]})"}});
+    Get<LoadProbe>("P")->Poke();
+    EXPECT_EQ(Get<LoadProbe>("P")->calls, (std::vector<std::string>{"Choose Walk", "Choose null"}));
+}
+
+TEST(GameDataInfo, TakesTheAdsAppKeyFromTheGameFileOrAPlaceholder) {
+    testing_support::TempFolder folder;
+    const std::string key = "00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff";
+    folder.WriteAll(
+        {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" + key + R"("})"},
+         {"scenes/Main.json", R"({"objects": []})"}});
+    EXPECT_EQ(GameData::Load(folder.Path())->Info().adsAppKey, key);
+
+    folder.Write("game.json", kGame);
+    const std::string placeholder = GameData::Load(folder.Path())->Info().adsAppKey;
+    EXPECT_EQ(placeholder.size(), 48u);
+    EXPECT_NE(placeholder, key);
+}
+
 TEST(GameDataCheck, BuildsEverythingOnceWithoutRunningAHook) {
     testing_support::TempFolder folder;
     folder.WriteAll(
@@ -261,6 +323,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "scenes/Main.json",
                 "objects[0].scale[1]: the number is out of range"},
         BadCase{"GameNameMissing", {{"game.json", R"({"scenes": ["Main"]})"}}, "game.json", "name"},
+        BadCase{"AdsAppKeyInCapitals",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(48, 'A') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyOneDigitShort",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": ")" +
+                                   std::string(47, 'a') + R"("})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
+        BadCase{"AdsAppKeyNotAString",
+                {{"game.json", R"({"name": "T", "scenes": ["Main"], "adsAppKey": 12})"},
+                 {"scenes/Main.json", Scene("")}},
+                "game.json",
+                "adsAppKey: expected the ad network's application key"},
         BadCase{"SceneFileMissing",
                 {{"game.json", R"({"name": "T", "scenes": ["Main", "Other"]})"},
                  {"scenes/Main.json", Scene("")}},
@@ -369,6 +448,47 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/Main.json", Scene(kProbeOn + R"("clip": "Walk"}]})")}},
                 "scenes/Main.json",
                 "the asset 'Walk' is of type ProbeState, not AudioClip"},
+        BadCase{"KeyNameUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": "Shift"}]})")}},
+                "scenes/Main.json",
+                "components[0].key: unknown value 'Shift' (one of \"A\""},
+        BadCase{"KeyNumberPastTheLastKey",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": 40}]})")}},
+                "scenes/Main.json",
+                "components[0].key: the value 40 is out of range (0 to 39"},
+        BadCase{"KeyNumberNegative",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": -1}]})")}},
+                "scenes/Main.json",
+                "components[0].key: the value -1 is out of range"},
+        BadCase{"KeyOfTheWrongKind",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("key": true}]})")}},
+                "scenes/Main.json",
+                "components[0].key: expected a name"},
+        BadCase{"KeyListElementUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("keys": ["Q", "q"]}]})")}},
+                "scenes/Main.json",
+                "components[0].keys[1]: unknown value 'q'"},
+        BadCase{"AssetArgumentUnknown",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": "Run"}]}]})")}},
+                "scenes/Main.json",
+                "onPoke[0].argument: there is no asset named 'Run'"},
+        BadCase{"AssetArgumentOfAnotherType",
+                {{"assets/Jingle.json", R"({"type": "AudioClip"})"},
+                 {"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": "Jingle"}]}]})")}},
+                "scenes/Main.json",
+                "onPoke[0].argument: the asset 'Jingle' is of type AudioClip, not ProbeState"},
+        BadCase{"AssetArgumentNotAName",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose", "argument": 3}]}]})")}},
+                "scenes/Main.json",
+                "LoadProbe.Choose needs an asset, named by a string, not an integer"},
+        BadCase{"AssetArgumentMissing",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("id": "p", "onPoke": [
+                    {"target": "p", "method": "Choose"}]}]})")}},
+                "scenes/Main.json",
+                "LoadProbe.Choose needs an argument of kind asset"},
         BadCase{"UnknownAssetType",
                 {{"assets/X.json", R"({"type": "Nope"})"}, {"scenes/Main.json", Scene("")}},
                 "assets/X.json",

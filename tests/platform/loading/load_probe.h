@@ -10,6 +10,8 @@
 #include "platform/component.h"
 #include "platform/designer_event.h"
 #include "platform/engine.h"
+#include "platform/input/key.h"
+#include "platform/physics/collider.h"
 #include "platform/registry.h"
 
 namespace testing_support {
@@ -52,6 +54,8 @@ class LoadProbe : public platform::Component {
     platform::PrefabRef prefab;
     std::vector<ProbeEntry> entries;
     platform::DesignerEvent onPoke;
+    platform::Key key = platform::Key::E;
+    std::vector<platform::Key> keys;
     static inline int created = 0;  // creation hooks run, over all probes
 
     // What the hooks and entry points saw.
@@ -70,6 +74,11 @@ class LoadProbe : public platform::Component {
     void Say(std::string s) { calls.push_back("Say " + s); }
     void Mark() { calls.push_back("Mark"); }
     void Store(int v) { GetEngine().Prefs().SetInt("probe", v); }
+    void Choose(std::shared_ptr<ProbeState> s) {
+        calls.push_back("Choose " + (s ? s->AssetName() : std::string("null")));
+        if (s) GetEngine().Prefs().SetFloat("chosen", s->duration);
+    }
+    void SayLabel() { GetEngine().GetLog().Info(label); }
 
     static void Reflect(platform::TypeBuilder<LoadProbe>& t) {
         t.Field("count", &LoadProbe::count)
@@ -92,7 +101,28 @@ class LoadProbe : public platform::Component {
             .Method("Scale", &LoadProbe::Scale)
             .Method("Say", &LoadProbe::Say)
             .Method("Mark", &LoadProbe::Mark)
-            .Method("Store", &LoadProbe::Store);
+            .Method("Store", &LoadProbe::Store)
+            .Field("key", &LoadProbe::key)
+            .Field("keys", &LoadProbe::keys)
+            .Method("Choose", &LoadProbe::Choose)
+            .Method("SayLabel", &LoadProbe::SayLabel)
+            .Observe("count", [](const LoadProbe& p) { return p.count; })
+            .Observe("clip", [](const LoadProbe& p) { return p.clip; });
+    }
+};
+
+/// Needs a collider (named by its abstract type) and an audio source on its object; notes at
+/// creation what it found, to show companions arrive before the creation hooks.
+class CompanionProbe : public platform::Component {
+  public:
+    bool hadColliderAtCreate = false;
+    bool hadAudioAtCreate = false;
+    void OnCreate() override {
+        hadColliderAtCreate = Object().GetComponent<platform::Collider>() != nullptr;
+        hadAudioAtCreate = Object().GetComponent<platform::AudioSource>() != nullptr;
+    }
+    static void Reflect(platform::TypeBuilder<CompanionProbe>& t) {
+        t.Requires<platform::Collider>().Requires<platform::AudioSource>();
     }
 };
 

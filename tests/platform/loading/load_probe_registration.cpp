@@ -2,3 +2,4 @@
 
 GAME_REGISTER_TYPE_NAMED(testing_support::ProbeState, ProbeState)
 GAME_REGISTER_TYPE_NAMED(testing_support::LoadProbe, LoadProbe)
+GAME_REGISTER_TYPE_NAMED(testing_support::CompanionProbe, CompanionProbe)

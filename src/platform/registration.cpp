@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/registration.h"
 
 #include <cxxabi.h>
 
@@ -22,6 +22,8 @@ const char* ArgKindName(ArgKind kind) {
             return "string";
         case ArgKind::Object:
             return "object";
+        case ArgKind::Asset:
+            return "asset";
     }
     return "none";
 }
@@ -59,7 +61,7 @@ const TypeInfo* Registry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-std::string Registry::NameOf(const Component& c) const {
+std::string Registry::NameOf(const Lifetime& c) const {
     if (const TypeInfo* info = Find(std::type_index(typeid(c)))) return info->name;
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
@@ -72,6 +74,22 @@ void Registry::Bind(Component& c) const {
     if (const TypeInfo* info = Find(std::type_index(typeid(c))))
         for (const auto& bind : info->binders)
             bind(c);
+}
+
+void Registry::AddCompanionsOf(Component& c) const {
+    const TypeInfo* info = Find(std::type_index(typeid(c)));
+    if (info == nullptr || c.IsDestroyed()) return;
+    SceneObject& o = c.Object();
+    for (const CompanionInfo& companion : info->companions) {
+        if (o.IsDestroyed()) return;
+        if (!companion.present(o)) companion.add(o);
+    }
+}
+
+void Registry::Observe(const Component& c, ObservedValues& out) const {
+    if (const TypeInfo* info = Find(std::type_index(typeid(c))))
+        for (const auto& observe : info->observers)
+            observe(c, out);
 }
 
 std::vector<const TypeInfo*> Registry::All() const {
