@@ -30,10 +30,14 @@ class Prefab {
     virtual ~Prefab() = default;
     virtual const std::string& Name() const = 0;
     /// `position` and `rotation` replace the template's own (world values) when given; the
-    /// copy lies below `parent` when one is given.
-    virtual SceneObject* Instantiate(Engine& engine, SceneObject* parent,
-                                     std::optional<Vec3> position,
-                                     std::optional<Quat> rotation) const = 0;
+    /// copy lies below `parent` when one is given. Traced as `spawn <copy path> <template>`.
+    SceneObject* Instantiate(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
+                             std::optional<Quat> rotation) const;
+
+  protected:
+    /// Builds the copy; null (with the reason logged) when it can't.
+    virtual SceneObject* Build(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
+                               std::optional<Quat> rotation) const = 0;
 };
 
 using PrefabRef = std::shared_ptr<const Prefab>;
@@ -51,8 +55,10 @@ class BuiltPrefab : public Prefab {
     BuiltPrefab(std::string name, std::function<SceneObject*(Engine&)> build)
         : name_(std::move(name)), build_(std::move(build)) {}
     const std::string& Name() const override { return name_; }
-    SceneObject* Instantiate(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
-                             std::optional<Quat> rotation) const override;
+
+  protected:
+    SceneObject* Build(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
+                       std::optional<Quat> rotation) const override;
 
   private:
     std::string name_;

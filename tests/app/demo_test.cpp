@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/engine.h"
 #include "platform/loading/game_data.h"
 #include "platform/ui/text_label.h"
@@ -186,6 +187,7 @@ std::pair<std::string, std::string> MenuBestTimeAndMoney(const TempFolder& dataD
     std::shared_ptr<platform::GameData> data = platform::GameData::Load(GAME_DEMO_DIR);
     platform::Engine engine;
     data->AddScenesTo(engine);
+    engine.AddExtension(std::make_unique<platform::Calendar>());
     engine.Prefs().Open(dataDir.Path());
     engine.RequestLoad(0);
     engine.Step();

@@ -38,7 +38,8 @@ void AnimationController::SetAvatar(std::shared_ptr<Avatar> a) {
 void Avatar::Reflect(TypeBuilder<Avatar>&) {}
 
 void AnimationController::Reflect(TypeBuilder<AnimationController>& t) {
-    t.Field("avatar", &AnimationController::avatar);
+    t.Field("avatar", &AnimationController::avatar)
+        .Observe("avatar", [](const AnimationController& a) { return a.avatar; });
 }
 
 }  // namespace platform

@@ -20,9 +20,8 @@ SceneObject* LoadedPrefab::BuildTree(Engine& engine, SceneObject* parent, const 
     }
 }
 
-SceneObject* LoadedPrefab::Instantiate(Engine& engine, SceneObject* parent,
-                                       std::optional<Vec3> position,
-                                       std::optional<Quat> rotation) const {
+SceneObject* LoadedPrefab::Build(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
+                                 std::optional<Quat> rotation) const {
     std::shared_ptr<const GameData> data = data_.lock();
     if (!data) {
         engine.GetLog().Error("The template '" + name_ + "' can't be copied: its game is unloaded");

@@ -19,9 +19,6 @@ class LoadedPrefab final : public Prefab {
 
     const std::string& Name() const override { return name_; }
     const std::string& File() const { return file_; }
-    /// Logs an error and returns null if the copy cannot be built (or its game is gone).
-    SceneObject* Instantiate(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
-                             std::optional<Quat> rotation) const override;
 
     /// Builds a copy below `parent` as stored. Throws LoadError after removing what it built.
     /// `chain` holds the templates being built around this one, this one last.
@@ -30,6 +27,11 @@ class LoadedPrefab final : public Prefab {
 
     /// The game the template belongs to; it names the assets and templates the copy uses.
     void SetGame(std::weak_ptr<const GameData> data) { data_ = std::move(data); }
+
+  protected:
+    /// Logs an error and returns null if the copy cannot be built (or its game is gone).
+    SceneObject* Build(Engine& engine, SceneObject* parent, std::optional<Vec3> position,
+                       std::optional<Quat> rotation) const override;
 
   private:
     std::string name_;
