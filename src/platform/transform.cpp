@@ -1,5 +1,7 @@
 #include "platform/transform.h"
 
+#include <algorithm>
+
 #include "platform/scene_object.h"
 
 namespace platform {
@@ -45,8 +47,20 @@ void Transform::SetRotation(const Quat& world) {
     SetLocalRotation(p == nullptr ? world : p->Rotation().Inverse() * world);
 }
 
+void Transform::AddObserver(TransformObserver* observer) {
+    if (observer == nullptr ||
+        std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+        return;
+    observers_.push_back(observer);
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) {
+    std::erase(observers_, observer);
+}
+
 void Transform::NotifyChanged(unsigned what) {
-    if (observer_ != nullptr) observer_->OnTransformChanged(what);
+    for (TransformObserver* observer : observers_)
+        observer->OnTransformChanged(what);
     for (SceneObject* child : owner_->Children())
         child->GetTransform().NotifyChanged(what | kPositionChanged);
 }

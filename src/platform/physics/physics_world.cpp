@@ -311,7 +311,7 @@ ObjectEntry& PhysicsWorld::Impl::EntryFor(SceneObject& o) {
         slot = std::make_unique<ObjectEntry>();
         slot->world = this;
         slot->object = &o;
-        o.GetTransform().SetObserver(slot.get());
+        o.GetTransform().AddObserver(slot.get());
     }
     return *slot;
 }
@@ -330,7 +330,7 @@ void PhysicsWorld::Impl::Moved(ObjectEntry& e) {
 
 void PhysicsWorld::Impl::Forget(ObjectEntry& e) {
     Teardown(e);
-    e.object->GetTransform().SetObserver(nullptr);
+    e.object->GetTransform().RemoveObserver(&e);
     if (e.queued) std::erase(queue, &e);
     objects.erase(e.object);
 }
