@@ -1,12 +1,16 @@
-// What one frame costs. The loop visits only components that define a frame or physics-step
-// hook, so a crowd of components without one should leave the time per frame unchanged.
+// What one frame of the engine costs against a plain loop of the same virtual calls over a
+// std::vector<std::unique_ptr<Base>> (Base being Component), in the same run. The frame visits only
+// components that can run a hook, so a crowd of components without one should leave an empty
+// engine's frame time as it was.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "compare.h"
 #include "platform/engine.h"
-#include "platform/services.h"
 
 namespace {
 
@@ -21,47 +25,50 @@ class Ticking : public platform::Component {
     void OnFrame() override { benchmark::DoNotOptimize(++ticks); }
 };
 
-class Stepping : public platform::Component {
-  public:
-    std::uint64_t steps = 0;
-    void OnPhysicsStep() override { benchmark::DoNotOptimize(++steps); }
-};
-
-/// `still` components without hooks and `ticking` ones with a frame hook (a tenth of them
-/// with a physics-step hook too), four to an object; then one frame so every one has started.
-void Build(platform::Engine& e, std::int64_t still, std::int64_t ticking) {
-    e.GetTime().SetFrameTime(0.02f);  // one physics step in every frame
-    e.GetTime().SetPhysicsStepTime(0.02f);
+/// An engine of `count` components of type T, four to an object, one physics step a frame;
+/// then one frame so that every one has started.
+template <class T>
+void Build(platform::Engine& e, std::int64_t count) {
+    e.GetTime().SetFrameTime(0.02);
+    e.GetTime().SetPhysicsStepTime(0.02);
     platform::SceneObject* o = nullptr;
-    std::int64_t n = 0;
-    auto next = [&]() -> platform::SceneObject& {
-        if (n++ % 4 == 0) o = e.CreateObject("Object");
-        return *o;
-    };
-    for (std::int64_t i = 0; i < still; ++i)
-        next().AddComponent<Still>();
-    for (std::int64_t i = 0; i < ticking; ++i) {
-        next().AddComponent<Ticking>();
-        if (i % 10 == 0) next().AddComponent<Stepping>();
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (i % 4 == 0) o = e.CreateObject("Object");
+        o->AddComponent<T>();
     }
     e.Step();
 }
 
-void FrameLoop(benchmark::State& state) {
+void FrameVsRawLoop(benchmark::State& state) {
+    const std::int64_t count = state.range(0);
     platform::Engine engine;
-    platform::InstallStandardServices(engine);
-    Build(engine, state.range(0), state.range(1));
-    for (auto _ : state)
-        engine.Step();
-    state.counters["without_hook"] = static_cast<double>(state.range(0));
-    state.counters["with_hook"] = static_cast<double>(state.range(1));
+    Build<Ticking>(engine, count);
+    // The same components and the same virtual call, through a plain list: Component is the
+    // base, so the compiler can no more see through the call than in the engine's loop.
+    std::vector<std::unique_ptr<platform::Component>> raw;
+    for (std::int64_t i = 0; i < count; ++i)
+        raw.push_back(std::make_unique<Ticking>());
+    bench_support::Compare(
+        state, count >= 100000 ? "frame_100k_ratio" : "frame_10k_ratio", [&] { engine.Step(); },
+        [&] {
+            for (auto& b : raw)
+                b->OnFrame();
+        });
 }
 
-// With 100 hooked components, 0 to 100 000 without a hook: the time should stay flat.
-BENCHMARK(FrameLoop)
-    ->ArgNames({"without_hook", "with_hook"})
-    ->ArgsProduct({{0, 1000, 10000, 100000}, {100}});
-// The cost grows with the hooked ones only.
-BENCHMARK(FrameLoop)->ArgNames({"without_hook", "with_hook"})->ArgsProduct({{0}, {1000, 10000}});
+void FrameWithoutHooksVsEmptyEngine(benchmark::State& state) {
+    platform::Engine crowded;
+    Build<Still>(crowded, state.range(0));
+    platform::Engine empty;
+    Build<Still>(empty, 0);
+    bench_support::Compare(
+        state, "frame_no_hook_ratio", [&] { crowded.Step(); }, [&] { empty.Step(); }, 100);
+}
 
 }  // namespace
+
+BENCHMARK(FrameVsRawLoop)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithoutHooksVsEmptyEngine)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

@@ -16,3 +16,9 @@ function(game_set_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Tests dereference look-ups on purpose (a missing object fails the test either way), and at -O2
+# GCC flags every such inlined path, and paths inside GoogleTest and the standard library too.
+function(game_relax_test_warnings target)
+  target_compile_options(${target} PRIVATE -Wno-null-dereference)
+endfunction()

@@ -10,12 +10,13 @@ void JumpUpAbility::OnFirstFrame() {
 bool JumpUpAbility::SetUp() {
     if (_setUp) return true;
     _setUp = true;
-    _playerCharacterController = GetEngine().FindComponent<platform::CharacterMovement>();
-    if (!_playerCharacterController) {
+    auto* controller = GetEngine().FindComponent<platform::CharacterMovement>();
+    _playerCharacterController = controller;
+    if (controller == nullptr) {
         LogError("there is no CharacterMovement; the jump boost does nothing");
         return false;
     }
-    _initialValue = _playerCharacterController->jumpImpulse;
+    _initialValue = controller->jumpImpulse;
     return true;
 }
 

@@ -15,12 +15,13 @@ void SpeedUpAbility::SetUp() {
     if (_setUp) return;
     _setUp = true;
     platform::Engine& engine = GetEngine();
-    _playerCharacterController = engine.FindComponent<platform::CharacterMovement>();
+    auto* controller = engine.FindComponent<platform::CharacterMovement>();
+    _playerCharacterController = controller;
     _camera = engine.FindComponent<platform::CameraRig>();
-    if (!_playerCharacterController)
+    if (controller == nullptr)
         LogError("there is no CharacterMovement; the speed boost changes no speed");
     else
-        _initialSpeedValue = _playerCharacterController->moveSpeed;
+        _initialSpeedValue = controller->moveSpeed;
     if (!_camera) LogError("there is no CameraRig; the speed boost leaves the view alone");
 }
 

@@ -69,13 +69,17 @@ class Component : public Lifetime {
     friend class Engine;
     friend class SceneObject;
 
-    SceneObject* object_ = nullptr;
-    std::uint32_t hooks_ = 0;
+    // Small ones first, to share the base's padding: a frame pass reads a component's first
+    // cache line only, and most fit in one.
     bool enabled_ = true;
     bool created_ = false;
     bool enabledHookDone_ = false;  // OnEnabled ran and OnDisabled has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    std::uint8_t hooks_ = 0;       // HookBits
+    std::uint32_t frameSlot_ = 0;  // in the engine's lists of hooks (HookList)
+    std::uint32_t physicsSlot_ = 0;
+    SceneObject* object_ = nullptr;
 };
 
 template <class T>

@@ -95,7 +95,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 void Engine::AttachComponent(SceneObject& o, std::shared_ptr<Component> c, std::uint32_t hooks) {
     Component* raw = c.get();
     raw->object_ = &o;
-    raw->hooks_ = hooks;
+    raw->hooks_ = static_cast<std::uint8_t>(hooks);
     o.components_.push_back(std::move(c));
     Registry::Global().Bind(*raw);
     if (o.IsDestroyed()) {
@@ -112,13 +112,14 @@ void Engine::EnsureCreatedAndEnabled(Component& c) {
     if (c.IsDestroyed() || !o.activeInHierarchy_ || o.constructing_) return;
     if (!c.created_) {
         c.created_ = true;
-        if (c.hooks_ & kHookFrame) frameHooks_.push_back(&c);
-        if (c.hooks_ & kHookPhysicsStep) physicsHooks_.push_back(&c);
+        if (c.hooks_ & kHookFrame) frameHooks_.Add(c);
+        if (c.hooks_ & kHookPhysicsStep) physicsHooks_.Add(c);
         Guard(c, "OnCreate", [&] { c.OnCreate(); });
         if (c.IsDestroyed() || !o.activeInHierarchy_) return;
     }
     if (c.enabled_ && !c.enabledHookDone_) {
         c.enabledHookDone_ = true;
+        RefreshRunning(c);
         Guard(c, "OnEnabled", [&] { c.OnEnabled(); });
         if (!c.started_ && !c.startQueued_ && !c.IsDestroyed()) {
             c.startQueued_ = true;
@@ -130,7 +131,16 @@ void Engine::EnsureCreatedAndEnabled(Component& c) {
 void Engine::RunDisable(Component& c) {
     if (!c.enabledHookDone_) return;
     c.enabledHookDone_ = false;
+    RefreshRunning(c);
     Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
+}
+
+void Engine::RefreshRunning(Component& c) {
+    if (!c.created_) return;
+    // Enabled on an active object: its enable hook has run and its disable hook has not.
+    const bool running = c.started_ && c.enabledHookDone_ && !c.IsDestroyed();
+    if (c.hooks_ & kHookFrame) frameHooks_.SetRunning(c, running);
+    if (c.hooks_ & kHookPhysicsStep) physicsHooks_.SetRunning(c, running);
 }
 
 void Engine::Activate(SceneObject& o) {
@@ -216,6 +226,7 @@ void Engine::Teardown(SceneObject& o) {
 
 void Engine::TeardownComponent(Component& c) {
     CancelRoutinesOf(c);
+    RefreshRunning(c);
     if (c.enabledHookDone_) {
         c.enabledHookDone_ = false;
         Guard(c, "OnDisabled", [&] { c.OnDisabled(); });
@@ -419,12 +430,34 @@ void Engine::RunFor(double seconds) {
     } while (time_.sinceStart_ < until);
 }
 
+template <class Call>
+void Engine::RunHooks(const HookList& list, const char* hook, Call call) {
+    // Those added during the pass wait for the next one. One guard for the whole pass: after a
+    // failure the pass goes on with the next component.
+    const std::size_t count = list.Size();
+    std::size_t i = 0;
+    while (i < count) {
+        Component* c = nullptr;
+        try {
+            for (; i < count; ++i)
+                if ((c = list.At(i)) != nullptr) call(*c);
+            return;
+        } catch (const std::exception& e) {
+            ReportFailure(*c, hook, e.what());
+        } catch (...) {
+            ReportFailure(*c, hook, nullptr);
+        }
+        ++i;
+    }
+}
+
 void Engine::RunFirstFrameHooks() {
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         c->startQueued_ = false;
         if (c->IsDestroyed() || c->started_ || !c->created_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        RefreshRunning(*c);
         Guard(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
     }
     startQueue_.clear();
@@ -442,24 +475,14 @@ void Engine::RunPhysicsSteps() {
         }
         time_.physicsAccumulator_ -= time_.physicsStep_;
         time_.inPhysicsStep_ = true;
-        const std::size_t count = physicsHooks_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = physicsHooks_[i];
-            if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
-            Guard(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
-        }
+        RunHooks(physicsHooks_, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
         RunExtensions(FramePhase::PhysicsStep);
         time_.inPhysicsStep_ = false;
     }
 }
 
 void Engine::RunFrameHooks() {
-    const std::size_t count = frameHooks_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frameHooks_[i];
-        if (c->IsDestroyed() || !c->started_ || !c->IsActiveAndEnabled()) continue;
-        Guard(*c, "OnFrame", [&] { c->OnFrame(); });
-    }
+    RunHooks(frameHooks_, "OnFrame", [](Component& c) { c.OnFrame(); });
 }
 
 void Engine::Flush() {
@@ -472,8 +495,8 @@ void Engine::Flush() {
     if (!needsFlush_) return;
     needsFlush_ = false;
     auto dead = [](const Component* c) { return c->IsDestroyed(); };
-    std::erase_if(frameHooks_, dead);
-    std::erase_if(physicsHooks_, dead);
+    frameHooks_.Compact();
+    physicsHooks_.Compact();
     std::erase_if(startQueue_, dead);
     for (auto& o : objects_)
         if (!o->IsDestroyed())

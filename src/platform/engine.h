@@ -15,6 +15,7 @@
 
 #include "platform/component.h"
 #include "platform/cursor.h"
+#include "platform/hook_list.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/random.h"
@@ -293,7 +294,10 @@ class Engine {
     void RunExtensions(FramePhase phase);
     void InsertExtension(std::type_index type, std::unique_ptr<EngineExtension> ext);
     void RefuseExtension(const std::type_info& type);
-    void ReportFailure(const Component& c, const char* hook, const char* what);
+    [[gnu::cold]] void ReportFailure(const Component& c, const char* hook, const char* what);
+    void RefreshRunning(Component& c);
+    template <class Call>
+    void RunHooks(const HookList& list, const char* hook, Call call);
 
     Time time_;
     Log log_;
@@ -301,9 +305,10 @@ class Engine {
     Cursor cursor_{log_};
     Random random_;
 
+    ComponentArenas arenas_;  // before the objects, so that it outlives them
     std::vector<std::shared_ptr<SceneObject>> objects_;
-    std::vector<Component*> frameHooks_;
-    std::vector<Component*> physicsHooks_;
+    HookList frameHooks_{&Component::frameSlot_};
+    HookList physicsHooks_{&Component::physicsSlot_};
     std::vector<Component*> startQueue_;
     std::vector<SceneObject*> constructed_;
     int constructionDepth_ = 0;

@@ -72,6 +72,10 @@ void SceneObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t ho
     engine_->AttachComponent(*this, std::move(c), hooks);
 }
 
+ComponentArena& SceneObject::ArenaFor(std::uint32_t hooks) {
+    return engine_->arenas_.For(hooks);
+}
+
 void SceneObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
     for (SceneObject* child : children_)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/component_arena.h"
 #include "platform/ref.h"
 #include "platform/transform.h"
 
@@ -57,7 +58,7 @@ class SceneObject : public Lifetime {
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        auto c = MakeInArena<T>(ArenaFor(HookMaskOf<T>()), std::forward<A>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c), HookMaskOf<T>());
         return raw;
@@ -108,6 +109,7 @@ class SceneObject : public Lifetime {
     SceneObject(Engine& engine, std::string name);
 
     void AttachComponent(std::shared_ptr<Component> c, std::uint32_t hooks);
+    ComponentArena& ArenaFor(std::uint32_t hooks);
     void RefreshActiveInHierarchy();
     template <class T>
     static void CollectInChildren(SceneObject& o, bool includeInactive, std::vector<T*>& out) {

@@ -48,19 +48,24 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 void Transform::AddObserver(TransformObserver* observer) {
-    if (observer == nullptr ||
-        std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
-        return;
-    observers_.push_back(observer);
+    if (observer == nullptr) return;
+    for (const Watch& w : observers_)
+        if (w.observer == observer) return;
+    observers_.push_back({observer, 0});
 }
 
 void Transform::RemoveObserver(TransformObserver* observer) {
-    std::erase(observers_, observer);
+    std::erase_if(observers_, [observer](const Watch& w) { return w.observer == observer; });
+}
+
+void Transform::SetObserverIgnores(TransformObserver* observer, unsigned what) {
+    for (Watch& w : observers_)
+        if (w.observer == observer) w.ignores = what;
 }
 
 void Transform::NotifyChanged(unsigned what) {
-    for (TransformObserver* observer : observers_)
-        observer->OnTransformChanged(what);
+    for (const Watch& w : observers_)
+        if ((what & ~w.ignores) != 0) w.observer->OnTransformChanged(what);
     for (SceneObject* child : owner_->Children())
         child->GetTransform().NotifyChanged(what | kPositionChanged);
 }

@@ -90,12 +90,19 @@ class Transform {
     void AddObserver(TransformObserver* observer);
     void RemoveObserver(TransformObserver* observer);
     std::size_t ObserverCount() const { return observers_.size(); }
+    /// TransformChange bits of this transform's own writes that `observer` has no use for, and
+    /// is not told of (the physics has none for the turn of a ball).
+    void SetObserverIgnores(TransformObserver* observer, unsigned what);
     /// Tells the observers of this transform and of every transform below it.
     void NotifyChanged(unsigned what = kAnyChange);
 
   private:
     SceneObject* owner_;
-    std::vector<TransformObserver*> observers_;  // keeps its room: re-adding does not allocate
+    struct Watch {
+        TransformObserver* observer = nullptr;
+        unsigned ignores = 0;
+    };
+    std::vector<Watch> observers_;  // keeps its room: re-adding does not allocate
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

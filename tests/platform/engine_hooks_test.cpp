@@ -198,6 +198,31 @@ TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
     EXPECT_TRUE(contacts().empty()) << "a removed collider is no contact";
 }
 
+TEST_F(EngineHooks, FrameHooksKeepCreationOrderAndSeeSwitchesMadeDuringThePass) {
+    Recorder* a = AddRecorded(engine, log, "A");
+    Recorder* b = AddRecorded(engine, log, "B");
+    Recorder* c = AddRecorded(engine, log, "C");
+    engine.Step();
+    b->SetEnabled(false);
+    engine.Step();
+    b->SetEnabled(true);  // back in its place, not at the end
+    a->react = [c](Recorder&, std::string_view hook) {
+        if (hook == "OnFrame") c->Object().SetActive(false);
+    };
+    log.Clear();
+    engine.Step();
+    EXPECT_EQ(log.Entries(), (Hooks{"A.OnPhysicsStep", "B.OnPhysicsStep", "C.OnPhysicsStep",
+                                    "A.OnFrame", "C.OnDisabled", "B.OnFrame"}));
+    // Switched back on by an earlier hook of the same pass, it runs in that pass.
+    a->react = [c](Recorder&, std::string_view hook) {
+        if (hook == "OnFrame") c->Object().SetActive(true);
+    };
+    log.Clear();
+    engine.Step();
+    EXPECT_EQ(log.Entries(), (Hooks{"A.OnPhysicsStep", "B.OnPhysicsStep", "A.OnFrame",
+                                    "C.OnEnabled", "B.OnFrame", "C.OnFrame"}));
+}
+
 TEST_F(EngineHooks, ALongFrameRunsAtMostTheCappedPhysicsStepsAndDropsTheRest) {
     AddRecorded(engine, log, "R");
     engine.GetTime().SetFrameTime(1e6);

@@ -1,6 +1,7 @@
 #include "platform/loading/object_builder.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/loading/game_data.h"
@@ -11,10 +12,52 @@
 #include "platform/registration.h"
 
 namespace platform {
+
+/// The keys an object entry may hold, and where each one's value is: one pass over the entry
+/// instead of a look-up per key.
+struct ObjectBuilder::EntryKeys {
+    enum Key {
+        kPrefab,
+        kId,
+        kName,
+        kTag,
+        kLayer,
+        kActive,
+        kPosition,
+        kRotation,
+        kQuaternion,
+        kScale,
+        kComponents,
+        kChildren,
+        kCount
+    };
+    static constexpr std::string_view kNames[kCount] = {
+        "prefab",   "id",       "name",       "tag",   "layer",      "active",
+        "position", "rotation", "quaternion", "scale", "components", "children"};
+
+    const nlohmann::json* values[kCount] = {};
+
+    const nlohmann::json* operator[](Key k) const { return values[k]; }
+    /// Takes every key of `entry`; returns the first one not among the `first`..`last` keys.
+    const std::string* Take(const nlohmann::json& entry, Key first, Key last) {
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            int k = first;
+            while (k <= last && kNames[k] != key)
+                ++k;
+            if (k > last) return &key;
+            values[k] = &*it;
+        }
+        return nullptr;
+    }
+};
+
 namespace {
 
-bool OneOf(const std::string& key, std::initializer_list<const char*> keys) {
-    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
+/// The value under `key`, or null.
+const nlohmann::json* Find(const nlohmann::json& entry, const char* key) {
+    auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &*it;
 }
 
 // Objects and template copies of every builder at work on this thread, one inside another.
@@ -31,7 +74,12 @@ std::string ChainText(const std::vector<std::string>& chain, const std::string& 
 
 ObjectBuilder::ObjectBuilder(Engine& engine, const GameData& data, std::string file,
                              std::vector<std::string>& chain)
-    : engine_(engine), data_(data), file_(std::move(file)), chain_(chain), links_(file_) {}
+    : engine_(engine),
+      data_(data),
+      file_(std::move(file)),
+      chain_(chain),
+      links_(file_),
+      reader_(file_, path_, data_, &links_) {}
 
 void ObjectBuilder::Fail(const std::string& what) const {
     throw LoadError(file_, path_.ToString(), what);
@@ -68,37 +116,36 @@ SceneObject* ObjectBuilder::Build(const nlohmann::json& entry, SceneObject* pare
 }
 
 SceneObject* ObjectBuilder::BuildPlain(const nlohmann::json& entry, SceneObject* parent) {
-    for (const auto& [key, value] : entry.items()) {
-        if (OneOf(key, {"id", "name", "tag", "layer", "active", "position", "rotation",
-                        "quaternion", "scale", "components", "children"}))
-            continue;
-        JsonPath::Scope at(path_, key);
+    EntryKeys keys;
+    if (const std::string* unknown = keys.Take(entry, EntryKeys::kId, EntryKeys::kChildren)) {
+        JsonPath::Scope at(path_, *unknown);
         Fail(
             "unknown key (an object has id, name, tag, layer, active, position, rotation or "
             "quaternion, scale, components, children, or prefab for a template copy)");
     }
-    if (!entry.contains("name") || !entry["name"].is_string()) {
+    const nlohmann::json* name = keys[EntryKeys::kName];
+    if (name == nullptr || !name->is_string()) {
         JsonPath::Scope at(path_, "name");
         Fail("an object needs a name (a string)");
     }
-    SceneObject* o = engine_.CreateObject(entry["name"].get<std::string>(), parent);
+    SceneObject* o = engine_.CreateObject(name->get<std::string>(), parent);
     if (depth_ == 1) {
         tops_.emplace_back(o);
         links_.AddRoot(*o);
     }
-    ReadCommon(entry, *o);
-    if (entry.contains("components")) {
+    ReadCommon(keys, *o);
+    if (const nlohmann::json* components = keys[EntryKeys::kComponents]) {
         JsonPath::Scope at(path_, "components");
-        const auto& list = entry["components"];
+        const auto& list = *components;
         if (!list.is_array()) Fail("expected a list of components, not " + JsonKindName(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             JsonPath::Scope item(path_, i);
             AddComponent(list[i], *o);
         }
     }
-    if (entry.contains("children")) {
+    if (const nlohmann::json* children = keys[EntryKeys::kChildren]) {
         JsonPath::Scope at(path_, "children");
-        const auto& list = entry["children"];
+        const auto& list = *children;
         if (!list.is_array()) Fail("expected a list of objects, not " + JsonKindName(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             JsonPath::Scope item(path_, i);
@@ -109,11 +156,9 @@ SceneObject* ObjectBuilder::BuildPlain(const nlohmann::json& entry, SceneObject*
 }
 
 SceneObject* ObjectBuilder::BuildCopy(const nlohmann::json& entry, SceneObject* parent) {
-    for (const auto& [key, value] : entry.items()) {
-        if (OneOf(key, {"prefab", "id", "name", "tag", "layer", "active", "position", "rotation",
-                        "quaternion", "scale"}))
-            continue;
-        JsonPath::Scope at(path_, key);
+    EntryKeys keys;
+    if (const std::string* unknown = keys.Take(entry, EntryKeys::kPrefab, EntryKeys::kScale)) {
+        JsonPath::Scope at(path_, *unknown);
         Fail(
             "unknown key (a template copy has prefab, id, name, tag, layer, active, position, "
             "rotation or quaternion, scale)");
@@ -122,9 +167,10 @@ SceneObject* ObjectBuilder::BuildCopy(const nlohmann::json& entry, SceneObject* 
     std::string name;
     {
         JsonPath::Scope at(path_, "prefab");
-        if (!entry["prefab"].is_string())
-            Fail("a template is named by a string, not " + JsonKindName(entry["prefab"]));
-        name = entry["prefab"].get<std::string>();
+        const nlohmann::json& prefabName = *keys[EntryKeys::kPrefab];
+        if (!prefabName.is_string())
+            Fail("a template is named by a string, not " + JsonKindName(prefabName));
+        name = prefabName.get<std::string>();
         prefab = data_.FindLoadedPrefab(name);
         if (prefab == nullptr) Fail("there is no template named '" + name + "'");
         if (std::find(chain_.begin(), chain_.end(), name) != chain_.end())
@@ -143,34 +189,34 @@ SceneObject* ObjectBuilder::BuildCopy(const nlohmann::json& entry, SceneObject* 
         tops_.emplace_back(o);
         links_.AddRoot(*o);
     }
-    if (entry.contains("name")) {
+    if (const nlohmann::json* newName = keys[EntryKeys::kName]) {
         JsonPath::Scope at(path_, "name");
-        if (!entry["name"].is_string())
-            Fail("expected a string, not " + JsonKindName(entry["name"]));
-        o->SetName(entry["name"].get<std::string>());
+        if (!newName->is_string()) Fail("expected a string, not " + JsonKindName(*newName));
+        o->SetName(newName->get<std::string>());
     }
-    ReadCommon(entry, *o);
+    ReadCommon(keys, *o);
     return o;
 }
 
-void ObjectBuilder::ReadCommon(const nlohmann::json& entry, SceneObject& o) {
-    ValueReader reader(file_, path_, data_, &links_);
-    auto field = [&](const char* key, auto& out) {
-        if (!entry.contains(key)) return false;
-        JsonPath::Scope at(path_, key);
-        if (!reader.Read(entry[key], out)) reader.ThrowError();
+void ObjectBuilder::ReadCommon(const EntryKeys& keys, SceneObject& o) {
+    ValueReader& reader = reader_;
+    auto field = [&](EntryKeys::Key key, auto& out) {
+        const nlohmann::json* value = keys[key];
+        if (value == nullptr) return false;
+        JsonPath::Scope at(path_, std::string(EntryKeys::kNames[key]));
+        if (!reader.Read(*value, out)) reader.ThrowError();
         return true;
     };
     std::string id;
-    if (field("id", id)) {
+    if (field(EntryKeys::kId, id)) {
         JsonPath::Scope at(path_, "id");
         if (id.empty()) Fail("an id can't be empty");
         links_.AddObject(id, o, path_.ToString());
     }
     std::string tag;
-    if (field("tag", tag)) o.SetTag(tag);
+    if (field(EntryKeys::kTag, tag)) o.SetTag(tag);
     int layer = 0;
-    if (field("layer", layer)) {
+    if (field(EntryKeys::kLayer, layer)) {
         if (layer < 0 || layer > 31) {
             JsonPath::Scope at(path_, "layer");
             Fail("a layer lies between 0 and 31");
@@ -178,25 +224,25 @@ void ObjectBuilder::ReadCommon(const nlohmann::json& entry, SceneObject& o) {
         o.SetLayer(layer);
     }
     bool active = true;
-    if (field("active", active)) o.SetActive(active);
+    if (field(EntryKeys::kActive, active)) o.SetActive(active);
 
     Transform& t = o.GetTransform();
     Vec3 v;
-    if (field("position", v)) t.SetLocalPosition(v);
-    if (entry.contains("rotation") && entry.contains("quaternion")) {
+    if (field(EntryKeys::kPosition, v)) t.SetLocalPosition(v);
+    if (keys[EntryKeys::kRotation] && keys[EntryKeys::kQuaternion]) {
         JsonPath::Scope at(path_, "quaternion");
         Fail("give the rotation either as \"rotation\" (Euler degrees) or as \"quaternion\"");
     }
-    if (field("rotation", v)) t.SetLocalEulerAngles(v);
+    if (field(EntryKeys::kRotation, v)) t.SetLocalEulerAngles(v);
     Quat q;
-    if (field("quaternion", q)) {
+    if (field(EntryKeys::kQuaternion, q)) {
         if (q.Length() < 1e-6f) {
             JsonPath::Scope at(path_, "quaternion");
             Fail("a rotation quaternion can't be zero");
         }
         t.SetLocalRotation(q.Normalized());
     }
-    if (field("scale", v)) t.SetLocalScale(v);
+    if (field(EntryKeys::kScale, v)) t.SetLocalScale(v);
 }
 
 void ObjectBuilder::AddComponent(const nlohmann::json& entry, SceneObject& o) {
@@ -204,9 +250,10 @@ void ObjectBuilder::AddComponent(const nlohmann::json& entry, SceneObject& o) {
     const TypeInfo* info = nullptr;
     {
         JsonPath::Scope at(path_, "type");
-        if (!entry.contains("type") || !entry["type"].is_string())
+        const nlohmann::json* typeName = Find(entry, "type");
+        if (typeName == nullptr || !typeName->is_string())
             Fail("a component needs its type name (a string)");
-        const std::string type = entry["type"].get<std::string>();
+        const std::string& type = typeName->get_ref<const std::string&>();
         info = Registry::Global().Find(type);
         if (info == nullptr) Fail("there is no component type '" + type + "'");
         if (info->isAsset || !info->addTo) Fail("'" + type + "' is an asset type, not a component");
@@ -214,7 +261,7 @@ void ObjectBuilder::AddComponent(const nlohmann::json& entry, SceneObject& o) {
     Component* c = info->addTo(o);
     // Field readers cast to the registered class itself: hand them its most-derived address.
     void* self = dynamic_cast<void*>(c);
-    ValueReader reader(file_, path_, data_, &links_);
+    ValueReader& reader = reader_;
     for (const auto& [key, value] : entry.items()) {
         if (key == "type") continue;
         JsonPath::Scope at(path_, key);

@@ -6,6 +6,7 @@
 
 #include "platform/loading/json_path.h"
 #include "platform/loading/links.h"
+#include "platform/loading/value_reader.h"
 #include "platform/ref.h"
 
 namespace platform {
@@ -41,7 +42,8 @@ class ObjectBuilder {
   private:
     SceneObject* BuildPlain(const nlohmann::json& entry, SceneObject* parent);
     SceneObject* BuildCopy(const nlohmann::json& entry, SceneObject* parent);
-    void ReadCommon(const nlohmann::json& entry, SceneObject& o);
+    struct EntryKeys;
+    void ReadCommon(const EntryKeys& keys, SceneObject& o);
     void AddComponent(const nlohmann::json& entry, SceneObject& o);
     [[noreturn]] void Fail(const std::string& what) const;
 
@@ -51,6 +53,8 @@ class ObjectBuilder {
     std::vector<std::string>& chain_;
     JsonPath path_;
     Links links_;
+    // One for the whole file: a read that fails throws at once.
+    ValueReader reader_;
     std::vector<Ref<SceneObject>> tops_;
     int depth_ = 0;
 };

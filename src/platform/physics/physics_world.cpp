@@ -42,6 +42,8 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> fixed;  // in the dynamics world: solid, no body
     btVector3 boundsMin{0, 0, 0};              // as last given to the contact broadphase
     btVector3 boundsMax{0, 0, 0};
+    std::uint64_t movedAtStep = 0;  // when its bounds last changed
+    int turnAxis = -1;              // a capsule centred on its axis: 0 x, 1 y, 2 z
 };
 
 struct BodyEntry {
@@ -67,13 +69,19 @@ struct ObjectEntry final : TransformObserver {
     Vec3 scale = Vec3::One();  // as built
     bool built = false;
     bool queued = false;  // waiting to be brought up to date
+    std::size_t queueSlot = 0;
     bool needsRebuild = false;
     bool movedByCode = false;  // the dynamics world must follow too, not only the contact world
     bool reportedBadPose = false;
-    bool turnsFreely =
-        false;  // built of centred spheres only, with no body: a turn changes nothing
+    /// What a turn of the object (its own rotation alone) changes for the physics.
+    enum class Turns {
+        Matter,
+        DoNotMatter,         // centred spheres only, and no body
+        MatterOffTheirAxes,  // centred spheres and capsules on their axes, and no body
+    } turns = Turns::Matter;
 
     void OnTransformChanged(unsigned what) override;
+    bool AxesKept() const;
 };
 
 }  // namespace physics_detail
@@ -232,6 +240,45 @@ struct PendingEnd {
     Ref<Collider> other;
 };
 
+/// Keeps the part of a Bullet broadphase that holds what stands still in good shape. Bullet
+/// files a proxy that has stopped moving into that tree one insertion at a time, then keeps
+/// re-inserting a share of its leaves at every step; a tree grown like that makes a long ray
+/// walk most of a level. Here, once enough still proxies have come or moved since the last
+/// time (a scene load, a bulk of registrations), every one is filed at once and the tree is
+/// rebuilt top-down; in between, Bullet leaves it alone.
+class StillTree {
+  public:
+    StillTree(btDbvtBroadphase& broadphase, btDispatcher& dispatcher)
+        : broadphase_(broadphase), dispatcher_(dispatcher) {}
+
+    void Changed() { ++changed_; }
+
+    void SettleIfDue() {
+        if (changed_ == 0) return;
+        const auto leaves = static_cast<std::size_t>(broadphase_.m_sets[0].m_leaves +
+                                                     broadphase_.m_sets[1].m_leaves);
+        // Rebuilding costs about a pass over the tree: worth it once an eighth of it is new.
+        if (changed_ * 8 < leaves) return;
+        changed_ = 0;
+        // A proxy is filed with the still ones after a collide pass per stage.
+        for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i)
+            broadphase_.calculateOverlappingPairs(&dispatcher_);
+        broadphase_.optimize();
+        Collided();
+    }
+
+    /// After every pass of Bullet over this broadphase.
+    void Collided() { broadphase_.m_fixedleft = 0; }
+
+  private:
+    btDbvtBroadphase& broadphase_;
+    btDispatcher& dispatcher_;
+    std::size_t changed_ = 0;
+};
+
+/// Steps a proxy may stand still before Bullet files it with the still ones.
+constexpr std::uint64_t kStepsToSettle = btDbvtBroadphase::STAGECOUNT;
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -247,10 +294,11 @@ struct PhysicsWorld::Impl {
     void Teardown(ObjectEntry& e);
     void Rebuild(ObjectEntry& e);
     void BuildBody(ObjectEntry& e, const btTransform& pose);
+    void SetTurns(ObjectEntry& e);
     void Sync(ObjectEntry& e);
     void SyncQueued();
     bool ReadPose(ObjectEntry& e, Pose& pose);
-    void SetContactBounds(ColliderEntry& c, bool force);
+    bool SetContactBounds(ColliderEntry& c, bool force);
     void PollBodies();
     void PushVelocities();
     void WriteBack();
@@ -271,6 +319,10 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher contactDispatcher{&config};
     btDbvtBroadphase contactBroadphase;
     btCollisionWorld contacts{&contactDispatcher, &contactBroadphase, &config};
+    StillTree stillDynamics{dynamicsBroadphase, dynamicsDispatcher};
+    StillTree stillContacts{contactBroadphase, contactDispatcher};
+    std::uint64_t stepCount = 0;
+    std::size_t updatedObjects = 0;  // since the last step began
 
     std::unordered_map<const SceneObject*, std::unique_ptr<ObjectEntry>> objects;
     std::vector<ObjectEntry*> bodyObjects;  // in the order the bodies joined
@@ -288,9 +340,25 @@ struct PhysicsWorld::Impl {
 };
 
 void ObjectEntry::OnTransformChanged(unsigned what) {
-    // Coins spin all the time; a turning ball needs no work.
-    if (what == kRotationChanged && turnsFreely) return;
+    // Coins spin all the time; a ball, or a pillar turning about its own axis, keeps its bounds
+    // and its shape in the world, so the physics keeps what it has.
+    if (what == kRotationChanged && turns == Turns::MatterOffTheirAxes && AxesKept()) return;
     world->Moved(*this);
+}
+
+bool ObjectEntry::AxesKept() const {
+    Quat r = object->GetTransform().Rotation();
+    if (!Finite(r) || !(r.Length() > 1e-6f)) return false;
+    r = r.Normalized();
+    for (const auto& c : colliders) {
+        if (c->turnAxis < 0 || !c->query) continue;
+        Vec3 local = Vec3::Zero();
+        (c->turnAxis == 0 ? local.x : c->turnAxis == 1 ? local.y : local.z) = 1;
+        const btVector3 held = c->query->getWorldTransform().getBasis().getColumn(c->turnAxis);
+        // Far below anything a ray or a contact could tell apart.
+        if (!((Bt(r * local) - held).length2() < 1e-10f)) return false;
+    }
+    return true;
 }
 
 PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
@@ -319,6 +387,7 @@ ObjectEntry& PhysicsWorld::Impl::EntryFor(SceneObject& o) {
 void PhysicsWorld::Impl::Queue(ObjectEntry& e) {
     if (e.queued) return;
     e.queued = true;
+    e.queueSlot = queue.size();
     queue.push_back(&e);
 }
 
@@ -331,12 +400,13 @@ void PhysicsWorld::Impl::Moved(ObjectEntry& e) {
 void PhysicsWorld::Impl::Forget(ObjectEntry& e) {
     Teardown(e);
     e.object->GetTransform().RemoveObserver(&e);
-    if (e.queued) std::erase(queue, &e);
+    // Emptied rather than erased: a whole scene leaving must not cost a pass over the queue each.
+    if (e.queued) queue[e.queueSlot] = nullptr;
     objects.erase(e.object);
 }
 
 void PhysicsWorld::Impl::Teardown(ObjectEntry& e) {
-    e.turnsFreely = false;
+    e.turns = ObjectEntry::Turns::Matter;
     if (e.body && e.body->rb) {
         BodyEntry& b = *e.body;
         if (!b.kinematic) b.angularVelocity = b.rb->getAngularVelocity();
@@ -375,22 +445,24 @@ bool PhysicsWorld::Impl::ReadPose(ObjectEntry& e, Pose& pose) {
     return true;
 }
 
-void PhysicsWorld::Impl::SetContactBounds(ColliderEntry& c, bool force) {
+bool PhysicsWorld::Impl::SetContactBounds(ColliderEntry& c, bool force) {
     btVector3 lo, hi;
     c.shape->getAabb(c.query->getWorldTransform(), lo, hi);
     // A turning sphere keeps its bounds; leaving the broadphase alone keeps it in the tree of
     // things that stand still.
-    if (!force && SameXyz(lo, c.boundsMin) && SameXyz(hi, c.boundsMax)) return;
+    if (!force && SameXyz(lo, c.boundsMin) && SameXyz(hi, c.boundsMax)) return false;
     c.boundsMin = lo;
     c.boundsMax = hi;
     const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold,
                         gContactBreakingThreshold);
     contactBroadphase.setAabb(c.query->getBroadphaseHandle(), lo - pad, hi + pad,
                               &contactDispatcher);
+    return true;
 }
 
 void PhysicsWorld::Impl::Rebuild(ObjectEntry& e) {
     Teardown(e);
+    e.object->GetTransform().SetObserverIgnores(&e, 0);
     e.needsRebuild = false;
     e.movedByCode = false;
     Pose pose;
@@ -409,7 +481,10 @@ void PhysicsWorld::Impl::Rebuild(ObjectEntry& e) {
         const int group = ContactGroup(c->trigger, hasBody);
         contacts.addCollisionObject(c->query.get(), group, ContactMask(group));
         SetContactBounds(*c, true);
+        c->movedAtStep = stepCount;
+        if (!hasBody) stillContacts.Changed();
         if (!c->trigger && !hasBody) {
+            stillDynamics.Changed();
             c->fixed = std::make_unique<btCollisionObject>();
             c->fixed->setCollisionShape(c->shape.get());
             c->fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -424,10 +499,35 @@ void PhysicsWorld::Impl::Rebuild(ObjectEntry& e) {
             if (x != y && x->query && y->query)
                 x->query->setIgnoreCollisionCheck(y->query.get(), true);
     if (hasBody) BuildBody(e, objectPose);
-    e.turnsFreely = !hasBody && std::all_of(e.colliders.begin(), e.colliders.end(), [](auto& c) {
-        return c->shape && c->shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && c->offset.isZero();
-    });
+    SetTurns(e);
     e.built = true;
+}
+
+void PhysicsWorld::Impl::SetTurns(ObjectEntry& e) {
+    using Turns = ObjectEntry::Turns;
+    e.turns = e.body ? Turns::Matter : Turns::DoNotMatter;
+    for (auto& c : e.colliders) {
+        c->turnAxis = -1;
+        if (e.turns == Turns::Matter || !c->shape) continue;  // a collider left out is no matter
+        const int type = c->shape->getShapeType();
+        if (type == SPHERE_SHAPE_PROXYTYPE && c->offset.isZero()) continue;
+        if (type == CAPSULE_SHAPE_PROXYTYPE) {
+            const int axis = static_cast<const btCapsuleShape&>(*c->shape).getUpAxis();
+            const btVector3& o = c->offset;
+            if (o[(axis + 1) % 3] == 0 && o[(axis + 2) % 3] == 0) {
+                c->turnAxis = axis;
+                e.turns = Turns::MatterOffTheirAxes;
+                continue;
+            }
+        }
+        e.turns = Turns::Matter;
+    }
+    if (e.turns == Turns::Matter)
+        for (auto& c : e.colliders)
+            c->turnAxis = -1;
+    // Not even told: the cheapest turn of all, for the many coins of a level.
+    if (e.turns == Turns::DoNotMatter)
+        e.object->GetTransform().SetObserverIgnores(&e, kRotationChanged);
 }
 
 void PhysicsWorld::Impl::BuildBody(ObjectEntry& e, const btTransform& pose) {
@@ -493,7 +593,15 @@ void PhysicsWorld::Impl::Sync(ObjectEntry& e) {
     for (auto& c : e.colliders) {
         if (!c->query) continue;
         c->query->setWorldTransform(objectPose * Offset(c->offset));
-        SetContactBounds(*c, false);
+        if (SetContactBounds(*c, false) && !e.body) {
+            // One that was standing still leaves the still tree, and comes back when it stops.
+            const bool wasStill = stepCount - c->movedAtStep >= kStepsToSettle;
+            c->movedAtStep = stepCount;
+            if (wasStill) {
+                stillContacts.Changed();
+                if (c->fixed) stillDynamics.Changed();
+            }
+        }
         if (c->fixed && movedByCode) {
             c->fixed->setWorldTransform(objectPose * Offset(c->offset));
             dynamics.updateSingleAabb(c->fixed.get());
@@ -510,6 +618,8 @@ void PhysicsWorld::Impl::Sync(ObjectEntry& e) {
 void PhysicsWorld::Impl::SyncQueued() {
     // Sync writes no transforms, so the queue does not grow while it runs.
     for (ObjectEntry* e : queue) {
+        if (e == nullptr) continue;
+        ++updatedObjects;
         e->queued = false;
         Sync(*e);
     }
@@ -730,13 +840,21 @@ void PhysicsWorld::Unregister(RigidBody& body) {
 void PhysicsWorld::RunPhase(Engine& engine, FramePhase /*phase*/) {
     const float stepSeconds = engine.GetTime().PhysicsStepTime();
     Impl& w = *impl_;
+    w.updatedObjects = 0;
     w.PollBodies();
     w.SyncQueued();
     w.PushVelocities();
-    if (stepSeconds > 0) w.dynamics.stepSimulation(stepSeconds, 0, stepSeconds);
+    if (stepSeconds > 0) {
+        w.stillDynamics.SettleIfDue();
+        w.dynamics.stepSimulation(stepSeconds, 0, stepSeconds);
+        w.stillDynamics.Collided();
+    }
     w.WriteBack();
     w.SyncQueued();
+    w.stillContacts.SettleIfDue();
     w.contactBroadphase.calculateOverlappingPairs(&w.contactDispatcher);
+    w.stillContacts.Collided();
+    ++w.stepCount;
     w.contactDispatcher.dispatchAllCollisionPairs(w.contactBroadphase.getOverlappingPairCache(),
                                                   w.contacts.getDispatchInfo(),
                                                   &w.contactDispatcher);
@@ -752,6 +870,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
                                             float maxDistance, int layerMask) {
     Impl& w = *impl_;
     w.SyncQueued();
+    w.stillContacts.SettleIfDue();
     const float length = direction.Length();
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-12f) || !(maxDistance > 0))
         return std::nullopt;
@@ -815,6 +934,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     s.candidatePairs = static_cast<std::size_t>(
         impl_->contactBroadphase.getOverlappingPairCache()->getNumOverlappingPairs());
     s.touchingPairs = impl_->touching.size();
+    s.updatedObjects = impl_->updatedObjects;
     return s;
 }
 

@@ -76,6 +76,9 @@ class PhysicsWorld : public EngineExtension {
         /// Pairs whose bounds overlap and that could make a contact: what a step tests.
         std::size_t candidatePairs = 0;
         std::size_t touchingPairs = 0;
+        /// Objects brought up to date since the last step began: what moving, turning or
+        /// changing colliders cost the physics.
+        std::size_t updatedObjects = 0;
     };
     Stats GetStats() const;
 
