@@ -20,12 +20,15 @@ double PositiveSeconds(const std::string& flag, const std::string& text) {
     return v;
 }
 
-/// The engine keeps frame and step lengths as floats: a length that rounds to zero or to
-/// infinity there would stall the clock.
+// Beyond these a run either never ends or has no time in it: a frame of 1e-30 s never
+// reaches the end of a script, and one of 1e30 s would want that many physics steps.
+constexpr double kShortestStep = 1e-4;
+constexpr double kLongestStep = 10.0;
+
 double StepSeconds(const std::string& flag, const std::string& text) {
     double v = PositiveSeconds(flag, text);
-    float f = static_cast<float>(v);
-    if (f <= 0 || !std::isfinite(f)) throw UsageError(flag + " is out of range: '" + text + "'");
+    if (v < kShortestStep || v > kLongestStep)
+        throw UsageError(flag + " is out of range: '" + text + "' (give 0.0001 to 10 seconds)");
     return v;
 }
 

@@ -145,9 +145,9 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
         if (player.QuitRequested()) break;
         if (StartsAtOrAfter(engine.GetTime().SinceStart() + frame, limit)) break;
     }
-    // The last frame saved already; a save still owed failed, which the store has warned of.
-    engine.Prefs().Save();
-    if (engine.Prefs().Dirty())
+    // A failed write of the last frame would otherwise be lost without a word.
+    const bool saved = engine.Prefs().Finish();
+    if (!saved)
         log.Note("runner", "the preferences could not be saved to '" +
                                engine.Prefs().FilePath().string() + "' at exit");
     // The session ends here: removing the last scene as the engine closes is not part of it.
@@ -155,7 +155,7 @@ int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std:
     log.SetTracing(false);
     if (options.dumpState) out << StateLine(engine, dataDir) << '\n';
     out.flush();
-    return 0;
+    return saved ? 0 : kExitSaveFailed;
 }
 
 }  // namespace app

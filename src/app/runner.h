@@ -13,9 +13,13 @@ struct RunnerPaths {
     std::filesystem::path demoGame;  // the game run when no folder is given
 };
 
+/// The exit status when the preferences could not be saved at the end of the run.
+inline constexpr int kExitSaveFailed = 3;
+
 /// Runs the game as the `game` command does: `args` without the program name; the transcript
 /// goes to `out`, a message for bad input or a bad command line to `err`. Returns the exit
-/// status: 0 after a normal run, 2 for a command line or game data that does not fit.
+/// status: 0 after a normal run, 2 for a command line or game data that does not fit,
+/// kExitSaveFailed when the last preferences could not be saved.
 int RunGame(const std::vector<std::string>& args, const RunnerPaths& paths, std::ostream& out,
             std::ostream& err);
 

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "platform/loading/json_file.h"
 #include "platform/loading/load_error.h"
 #include "platform/registration.h"
 
@@ -68,8 +70,17 @@ class LineParser {
         const char* end = t.text.data() + t.text.size();
         auto res = std::from_chars(t.text.data(), end, v);
         if (t.quoted || res.ec != std::errc() || res.ptr != end || !std::isfinite(v))
-            Fail(std::string(what) + " must be a number, not '" + t.text + "'");
+            Fail(std::string(what) + " must be a number, not '" + platform::Excerpt(t.text) + "'");
         return v;
+    }
+
+    /// A number the game keeps as a float: one beyond a float's range would turn infinite.
+    float FloatNumber(const Token& t, const char* what) const {
+        double v = Number(t, what);
+        if (std::fabs(v) > std::numeric_limits<float>::max())
+            Fail(std::string(what) + " must be a number within a float's range, not '" +
+                 platform::Excerpt(t.text) + "'");
+        return static_cast<float>(v);
     }
 
     int Integer(const Token& t, const char* what) const {
@@ -102,7 +113,9 @@ class LineParser {
         if (ri.ec == std::errc() && ri.ptr == end) return i;
         double d = 0;
         auto rd = std::from_chars(t.text.data(), end, d);
-        if (rd.ec == std::errc() && rd.ptr == end && std::isfinite(d)) return static_cast<float>(d);
+        if (rd.ec == std::errc() && rd.ptr == end &&
+            std::fabs(d) <= std::numeric_limits<float>::max())
+            return static_cast<float>(d);
         Fail("the argument '" + t.text +
              "' is neither an integer, a number, true/false nor a quoted string");
     }
@@ -163,8 +176,7 @@ class LineParser {
         } else if (name == "pointer") {
             Count(args, 2, 2, "pointer <x> <y>");
             c.kind = Kind::Pointer;
-            c.values = {static_cast<float>(Number(args[0], "x")),
-                        static_cast<float>(Number(args[1], "y")), 0};
+            c.values = {FloatNumber(args[0], "x"), FloatNumber(args[1], "y"), 0};
         } else if (name == "touch") {
             if (args.size() < 2) Fail("usage: touch <slot> begin <x> <y> | move <x> <y> | end");
             c.number = Integer(args[0], "the touch slot");
@@ -176,8 +188,7 @@ class LineParser {
             } else if (what == "begin" || what == "move") {
                 Count(args, 4, 4, "touch <slot> begin|move <x> <y>");
                 c.kind = what == "begin" ? Kind::TouchBegin : Kind::TouchMove;
-                c.values = {static_cast<float>(Number(args[2], "x")),
-                            static_cast<float>(Number(args[3], "y")), 0};
+                c.values = {FloatNumber(args[2], "x"), FloatNumber(args[3], "y"), 0};
             } else {
                 Fail("usage: touch <slot> begin <x> <y> | move <x> <y> | end");
             }
@@ -194,9 +205,8 @@ class LineParser {
             Count(args, 4, 4, "teleport <object path> <x> <y> <z>");
             c.kind = Kind::Teleport;
             c.path = args[0].text;
-            c.values = {static_cast<float>(Number(args[1], "x")),
-                        static_cast<float>(Number(args[2], "y")),
-                        static_cast<float>(Number(args[3], "z"))};
+            c.values = {FloatNumber(args[1], "x"), FloatNumber(args[2], "y"),
+                        FloatNumber(args[3], "z")};
         } else if (name == "call") {
             Count(args, 3, 4, "call <object path> <Component> <Method> [arg]");
             c.kind = Kind::Call;
@@ -265,16 +275,23 @@ Script ParseScript(const std::string& text, const std::string& file) {
         if (tokens.empty()) continue;
         script.commands.push_back(parser.Parse(tokens));
     }
-    std::stable_sort(
-        script.commands.begin(), script.commands.end(),
-        [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; });
+    auto earlier = [](const ScriptCommand& a, const ScriptCommand& b) { return a.time < b.time; };
+    // Scripts are nearly always written in time order; a long one need not pay for a sort.
+    if (!std::is_sorted(script.commands.begin(), script.commands.end(), earlier))
+        std::stable_sort(script.commands.begin(), script.commands.end(), earlier);
     return script;
 }
 
 Script ReadScript(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw LoadError(file.string(), "", "cannot be read: there is no such file");
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (platform::CannotBeRead(ec))
+            throw LoadError(file.string(), "", "cannot be read: " + ec.message());
+        throw LoadError(file.string(), "",
+                        std::filesystem::exists(file, ec)
+                            ? "cannot be read: it is not a file"
+                            : "cannot be read: there is no such file");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) throw LoadError(file.string(), "", "cannot be read: it could not be opened");
     std::stringstream text;

@@ -3,6 +3,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/input/input.h"
+#include "platform/loading/load_error.h"
 #include "platform/registration.h"
 #include "platform/ui/button.h"
 
@@ -28,7 +29,7 @@ void ScriptPlayer::Note(platform::Engine& engine, const ScriptCommand& c,
 
 platform::SceneObject* ScriptPlayer::Find(platform::Engine& engine, const ScriptCommand& c) const {
     platform::SceneObject* o = engine.FindByPath(c.path);
-    if (o == nullptr) Note(engine, c, "there is no object '" + c.path + "'");
+    if (o == nullptr) Note(engine, c, "there is no object '" + platform::Excerpt(c.path) + "'");
     return o;
 }
 
@@ -119,7 +120,8 @@ void ScriptPlayer::Call(platform::Engine& engine, const ScriptCommand& c) {
             if constexpr (std::is_same_v<V, std::string>) {
                 if (method->arg == platform::ArgKind::Object) {
                     platform::SceneObject* named = engine.FindByPath(v);
-                    if (named == nullptr) Note(engine, c, "there is no object '" + v + "'");
+                    if (named == nullptr)
+                        Note(engine, c, "there is no object '" + platform::Excerpt(v) + "'");
                     arg = platform::Ref<platform::SceneObject>(named);
                 } else if (method->arg == platform::ArgKind::Asset) {
                     std::shared_ptr<platform::Asset> asset =

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
+
+#include "platform/loading/json_file.h"
 
 #include "platform/registration.h"
 
@@ -27,6 +31,7 @@ Json SaveFile(const std::filesystem::path& dataDir) {
     if (!in.is_open()) return nullptr;
     std::stringstream text;
     text << in.rdbuf();
+    if (platform::FindTooDeep(text.str()) != std::string::npos) return nullptr;
     Json doc = Json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     return doc.is_discarded() ? Json(nullptr) : doc;
 }
@@ -82,11 +87,16 @@ void AddObjects(const platform::SceneObject& o, Json& out) {
 std::string StateLine(platform::Engine& engine, const std::filesystem::path& dataDir) {
     Json state = Json::object();
     Json prefs = Json::object();
+    // The keys come unique and sorted: appended as they are, since an ordered object's
+    // insertion looks for the key first, which made a large store's dump quadratic.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+        prefs.get_ref<Json::object_t&>());
+    entries.reserve(engine.Prefs().All().size());
     for (const auto& [key, value] : engine.Prefs().All()) {
         if (const int* i = std::get_if<int>(&value))
-            prefs[key] = *i;
+            entries.emplace_back(key, *i);
         else
-            prefs[key] = Clean(std::get<float>(value));
+            entries.emplace_back(key, Clean(std::get<float>(value)));
     }
     state["prefs"] = std::move(prefs);
     state["save"] = SaveFile(dataDir);

@@ -362,6 +362,9 @@ void Engine::DoPendingLoad() {
     if (!pendingLoad_) return;
     int index = *pendingLoad_;
     pendingLoad_.reset();
+    // A load is a pause the player expects: settle the write here, so a kill in the new
+    // scene loses nothing of the old one.
+    prefs_.WaitForSave();
     SceneInfo previous = active_;
     for (SceneObject* root : Roots())
         if (!root->kept_) Destroy(root);
@@ -429,7 +432,13 @@ void Engine::RunFirstFrameHooks() {
 void Engine::RunPhysicsSteps() {
     if (time_.physicsStep_ <= 0) return;
     time_.physicsAccumulator_ += time_.frameTime_;
+    int steps = 0;
     while (time_.physicsAccumulator_ + kTimeEpsilon >= time_.physicsStep_) {
+        // One long frame must not run thousands of steps: the time beyond the cap is dropped.
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            time_.physicsAccumulator_ = 0;
+            break;
+        }
         time_.physicsAccumulator_ -= time_.physicsStep_;
         time_.inPhysicsStep_ = true;
         const std::size_t count = physicsHooks_.size();

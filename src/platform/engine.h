@@ -105,6 +105,9 @@ class EngineExtension {
 /// are made before that, the last one wins.
 class Engine {
   public:
+    /// Physics steps one frame may run; the rest of a longer frame's time is dropped.
+    static constexpr int kMaxPhysicsStepsPerFrame = 50;
+
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;

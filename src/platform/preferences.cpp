@@ -1,19 +1,30 @@
 #include "platform/preferences.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <thread>
 
+#include "platform/file_system.h"
 #include "platform/log.h"
 
 namespace platform {
 namespace {
+
+constexpr int kReadAttempts = 3;
+constexpr int kFinishAttempts = 3;
+constexpr std::size_t kMaxQuotedKey = 64;
+constexpr std::size_t kMaxListedKeys = 8;
+
+std::string ErrorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 std::string FloatText(float v) {
     char buf[32];
@@ -21,28 +32,9 @@ std::string FloatText(float v) {
     return std::string(buf, res.ptr);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// JSON has no numbers for these; written as strings so that one such value does not make the
-// whole file unreadable at the next start.
-constexpr const char* kInfinity = "Infinity";
-constexpr const char* kMinusInfinity = "-Infinity";
-constexpr const char* kNaN = "NaN";
-
-nlohmann::json FloatJson(float v) {
-    if (std::isnan(v)) return kNaN;
-    if (std::isinf(v)) return v > 0 ? kInfinity : kMinusInfinity;
-    return v;
+std::string QuoteKey(const std::string& key) {
+    if (key.size() <= kMaxQuotedKey) return "'" + key + "'";
+    return "'" + key.substr(0, kMaxQuotedKey) + "...'";
 }
 
 /// The float a value of the file stands for; false when it is none.
@@ -55,89 +47,273 @@ bool ReadFloat(const nlohmann::json& v, float& out) {
     }
     if (!v.is_string()) return false;
     const auto& s = v.get_ref<const std::string&>();
-    if (s == kInfinity)
+    if (s == "Infinity")
         out = std::numeric_limits<float>::infinity();
-    else if (s == kMinusInfinity)
+    else if (s == "-Infinity")
         out = -std::numeric_limits<float>::infinity();
-    else if (s == kNaN)
+    else if (s == "NaN")
         out = std::numeric_limits<float>::quiet_NaN();
     else
         return false;
     return true;
 }
 
+bool ReadValue(const nlohmann::json& v, Preferences::Value& out) {
+    // An unsigned number is read on its own: as a signed one, 2^64-1 would wrap to -1.
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    float f = 0;
+    if (!ReadFloat(v, f)) return false;
+    out = f;
+    return true;
+}
+
 }  // namespace
 
+Preferences::Preferences(Log& log) : log_(&log), fs_(&FileSystem::Posix()), writer_(*fs_) {}
+
+void Preferences::UseFileSystem(FileSystem& fs) {
+    fs_ = &fs;
+    writer_.SetFileSystem(fs);
+}
+
 void Preferences::Open(const std::filesystem::path& dir) {
+    writer_.Wait();
+    CheckWrites();
     values_.clear();
     dirty_ = false;
+    holdBack_ = false;
+    saveFailing_ = false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     file_ = dir / "prefs.json";
-    if (!std::filesystem::exists(file_, ec)) return;
+    // A run killed in the middle of a save leaves its temporary file; it holds nothing the
+    // store needs.
+    std::filesystem::path tmp = file_;
+    tmp += ".tmp";
+    fs_->Unlink(tmp.c_str());
+    Load();
+}
 
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    bool good = in.good() || in.eof();
-    std::map<std::string, Value> loaded;
-    if (good && doc.is_object()) {
-        for (auto& [key, v] : doc.items()) {
-            float f = 0;
-            if (v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
-                v.get<std::int64_t>() <= INT32_MAX)
-                loaded[key] = static_cast<int>(v.get<std::int64_t>());
-            else if (ReadFloat(v, f))
-                loaded[key] = f;
-            else {
-                good = false;
+Preferences::ReadResult Preferences::ReadFile(std::string& text, std::string& why) {
+    int lastError = 0;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+        text.clear();
+        // Non-blocking, so that a FIFO in its place does not hang the start.
+        int fd = fs_->Open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == ENOENT) return ReadResult::Missing;
+            if (errno == ELOOP) {
+                why = "it is a link that leads round in a loop";
+                return ReadResult::NotAStore;
+            }
+            lastError = errno;
+            continue;
+        }
+        struct stat info {};
+        if (fs_->Stat(fd, info) != 0) {
+            lastError = errno;
+            fs_->Close(fd);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            fs_->Close(fd);
+            why = "it is not a regular file";
+            return ReadResult::NotAStore;
+        }
+        if (info.st_size > kMaxFileBytes) {
+            fs_->Close(fd);
+            why = "it is larger than any store (" + std::to_string(info.st_size) + " bytes)";
+            return ReadResult::NotAStore;
+        }
+        text.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[16384];
+        bool failed = false;
+        while (true) {
+            ssize_t n = fs_->Read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                lastError = errno;
+                failed = true;
                 break;
             }
+            if (n == 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kMaxFileBytes)) {
+                fs_->Close(fd);
+                why = "it is larger than any store";
+                return ReadResult::NotAStore;
+            }
         }
-    } else {
-        good = false;
+        fs_->Close(fd);
+        if (!failed) return ReadResult::Ok;
     }
-    if (!good) {
-        std::filesystem::path aside = file_;
-        aside += ".bad";
-        std::filesystem::rename(file_, aside, ec);
-        log_->Warning("The preferences file '" + file_.string() +
-                      "' could not be read; it was moved to '" + aside.string() +
-                      "' and the preferences start empty");
+    why = ErrorText(lastError);
+    return ReadResult::IoError;
+}
+
+void Preferences::Load() {
+    std::string text, why;
+    switch (ReadFile(text, why)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::NotAStore:
+            SetAside(why);
+            return;
+        case ReadResult::IoError:
+            holdBack_ = true;
+            log_->Warning("The preferences file '" + file_.string() + "' could not be read (" +
+                          why +
+                          "); it is left as it is, and the preferences of this run are kept "
+                          "in memory only");
+            return;
+        case ReadResult::Ok:
+            break;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        SetAside("it is not valid JSON");
         return;
     }
-    values_ = std::move(loaded);
+    if (!doc.is_object()) {
+        SetAside("it does not hold an object of keys");
+        return;
+    }
+    std::string dropped;
+    std::size_t droppedCount = 0;
+    for (auto& [key, v] : doc.items()) {
+        Value value;
+        if (ReadValue(v, value)) {
+            values_.emplace(key, value);
+            continue;
+        }
+        if (droppedCount < kMaxListedKeys)
+            dropped += (droppedCount > 0 ? ", " : "") + QuoteKey(key);
+        ++droppedCount;
+    }
+    if (droppedCount > kMaxListedKeys)
+        dropped += " and " + std::to_string(droppedCount - kMaxListedKeys) + " more";
+    if (droppedCount > 0) {
+        KeepCopy(text, dropped);
+        // Written again at the next save, without what could not be read.
+        dirty_ = true;
+    }
+}
+
+std::filesystem::path Preferences::FreeAsideName() const {
+    for (int i = 1; i <= 100; ++i) {
+        std::filesystem::path name = file_;
+        name += i == 1 ? std::string(".bad") : ".bad." + std::to_string(i);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return {};
+}
+
+void Preferences::SetAside(const std::string& why) {
+    const std::string intro =
+        "The preferences file '" + file_.string() + "' could not be read (" + why + "); ";
+    std::filesystem::path aside = FreeAsideName();
+    if (aside.empty()) {
+        log_->Warning(intro +
+                      "there is no free name to move it aside, so it stays, and the "
+                      "preferences start empty and replace it at the next save");
+        return;
+    }
+    if (fs_->Rename(file_.c_str(), aside.c_str()) != 0) {
+        log_->Warning(intro + "it could not be moved to '" + aside.string() + "' (" +
+                      ErrorText(errno) +
+                      "), so it stays, and the preferences start empty and replace it at the "
+                      "next save");
+        return;
+    }
+    log_->Warning(intro + "it was moved to '" + aside.string() +
+                  "' and the preferences start empty");
+}
+
+void Preferences::KeepCopy(const std::string& text, const std::string& keys) {
+    const std::string intro = "The preferences file '" + file_.string() +
+                              "' holds values that cannot be read under the keys " + keys +
+                              "; they are dropped and the other keys kept";
+    std::filesystem::path aside = FreeAsideName();
+    int fd = aside.empty()
+                 ? -1
+                 : fs_->Open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    std::size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = fs_->Write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0) {
+        ok = fs_->Sync(fd) == 0 && ok;
+        ok = fs_->Close(fd) == 0 && ok;
+        if (!ok) fs_->Unlink(aside.c_str());
+    }
+    if (ok)
+        log_->Warning(intro + "; the file as it was is kept in '" + aside.string() + "'");
+    else
+        log_->Warning(intro + "; no copy of the file as it was could be kept");
+}
+
+void Preferences::CheckWrites() {
+    if (checked_ == submitted_) return;
+    PreferencesWriter::Outcome last = writer_.Last();
+    if (last.generation == checked_) return;
+    checked_ = last.generation;
+    // An older snapshot's failure is covered by the newer one still on its way.
+    if (last.generation != submitted_) return;
+    if (last.ok) {
+        saveFailing_ = false;
+        return;
+    }
+    if (!saveFailing_)
+        log_->Warning("The preferences could not be saved to '" + file_.string() + "' (" +
+                      last.error + ")");
+    saveFailing_ = true;
+    dirty_ = true;  // retried at the next save
 }
 
 void Preferences::Save() {
-    if (!dirty_ || file_.empty()) return;
+    CheckWrites();
+    if (!dirty_ || file_.empty() || holdBack_) return;
     dirty_ = false;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, v] : values_) {
-        if (std::holds_alternative<int>(v))
-            doc[key] = std::get<int>(v);
-        else
-            doc[key] = FloatJson(std::get<float>(v));
+    submitted_ = writer_.Submit(file_, values_);
+}
+
+bool Preferences::WaitForSave() {
+    writer_.Wait();
+    CheckWrites();
+    return !saveFailing_ && !dirty_;
+}
+
+bool Preferences::Finish() {
+    if (file_.empty() || holdBack_) return true;
+    Save();
+    if (WaitForSave()) return true;
+    for (int attempt = 1; attempt < kFinishAttempts; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        if (!writer_.WriteNow(file_, values_)) {
+            dirty_ = false;
+            saveFailing_ = false;
+            return true;
+        }
     }
-    std::string data = doc.dump(2) + "\n";
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, file_, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        // Retried every frame; one warning per run of failures keeps the log readable.
-        if (!saveFailing_)
-            log_->Warning("The preferences could not be saved to '" + file_.string() + "'");
-        saveFailing_ = true;
-        dirty_ = true;
-        return;
-    }
-    saveFailing_ = false;
+    return false;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {

@@ -170,7 +170,16 @@ struct FieldTraits<std::vector<T>> {
 struct FieldInfo {
     std::string name;
     std::function<bool(void* instance, FieldReader&, const nlohmann::json&)> read;
+    /// After a read: why the value read can't be, or null when it can (may be empty).
+    std::function<const char*(const void* instance)> check;
 };
+
+/// A field check for sizes, lengths and masses.
+struct NotNegativeCheck {
+    bool operator()(float v) const { return v >= 0; }
+    bool operator()(const Vec3& v) const { return v.x >= 0 && v.y >= 0 && v.z >= 0; }
+};
+inline constexpr NotNegativeCheck NotNegative{};
 
 struct MethodInfo {
     std::string name;
@@ -341,10 +350,24 @@ class TypeBuilder {
 
     template <class M, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member) {
-        info_.fields.push_back({name, [member](void* obj, FieldReader& r, const nlohmann::json& v) {
+        info_.fields.push_back({name,
+                                [member](void* obj, FieldReader& r, const nlohmann::json& v) {
                                     return FieldTraits<M>::Read(r, v,
                                                                 static_cast<T*>(obj)->*member);
-                                }});
+                                },
+                                {}});
+        return *this;
+    }
+
+    /// A field whose values must pass `valid`; scene data with one that does not is a load
+    /// error that says `why`.
+    template <class M, class C, class Valid>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(const char* name, M C::*member, Valid valid,
+                                                        const char* why) {
+        Field(name, member);
+        info_.fields.back().check = [member, valid, why](const void* obj) -> const char* {
+            return valid(static_cast<const T*>(obj)->*member) ? nullptr : why;
+        };
         return *this;
     }
 

@@ -6,6 +6,7 @@
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/input/input_actions.h"
 #include "platform/nav/path_planner.h"
 #include "platform/physics/physics_world.h"
 #include "platform/screen.h"
@@ -19,6 +20,7 @@ void InstallStandardServices(Engine& engine, const ServiceSettings& settings) {
     if (!settings.dataFolder.empty())
         engine.AddExtension(std::make_unique<DataFolder>(settings.dataFolder));
     engine.AddExtension(std::make_unique<Input>());
+    InstallInputActions(engine);
     if (settings.physics) InstallPhysics(engine);
     InstallNavigation(engine, nullptr);
 }

@@ -25,11 +25,11 @@ struct ServiceSettings {
 };
 
 /// Adds the engine's standard services, the one place that knows them: the screen, the
-/// calendar, the simulated ad network, the input layer, the physics and the navigation (straight
-/// lines). Each runs in the frame
-/// phases it declares, so the order here does not decide the order of a frame. The runner, the
-/// test fixtures, the benchmarks and the fuzz target all start an engine with this; a new
-/// standard service is added here and nowhere else.
+/// calendar, the simulated ad network, the input layer with its input actions, the physics and
+/// the navigation (straight lines). Each runs in the frame phases it declares, so the order here
+/// does not decide the order of a frame. The runner, the test fixtures, the benchmarks and the
+/// fuzz target all start an engine with this; a new standard service is added here and nowhere
+/// else.
 void InstallStandardServices(Engine& engine, const ServiceSettings& settings = {});
 
 }  // namespace platform

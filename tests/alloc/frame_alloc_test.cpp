@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "interaction/interacter.h"
+#include "interaction/objects/pickable_object.h"
 #include "level/player_death_listener.h"
 #include "level/scene_controller.h"
 #include "platform/designer_event.h"
 #include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_actions.h"
 #include "platform/kit/health.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_receiver.h"
@@ -150,6 +154,32 @@ TEST(FrameAllocations, PhysicsWithContactsDoesNoHeapAllocationOnceWarm) {
     EXPECT_EQ(g_allocations, 0);
     EXPECT_GT(engine.FindComponent<ContactCounter>()->begins, 2);
     EXPECT_TRUE(engine.GetLog().Texts(LogLevel::Error).empty());
+}
+
+TEST(FrameAllocations, EnabledInputActionsCostNoHeapAllocationWhileNothingChanges) {
+    Engine engine;
+    InstallPhysics(engine);
+    InstallInputActions(engine);
+    engine.AddScene("Workshop", [](Engine& e) {
+        e.CreateObject("Player")->AddComponent<InteractSystem::Interacter>();
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* crate = e.CreateObject("Crate");
+            crate->AddComponent<BoxCollider>();
+            crate->AddComponent<RigidBody>()->useGravity = false;
+            crate->AddComponent<InteractSystem::Objects::PickableObject>();
+        }
+    });
+    engine.RequestLoad("Workshop");
+    engine.Extension<Input>()->Press(Key::E);  // held throughout: started once, then quiet
+    engine.RunFrames(30);
+
+    g_allocations = 0;
+    g_counting = true;
+    engine.RunFrames(300);
+    g_counting = false;
+
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(engine.Extension<InputActions>()->EnabledCount(), 2u + 5u);
 }
 
 }  // namespace

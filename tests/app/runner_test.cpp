@@ -127,16 +127,22 @@ TEST_F(ScriptedRun, LongRunsKeepToTheScriptsTimes) {
     EXPECT_EQ(r.out.find("'Late'"), std::string::npos) << r.out;
 }
 
-TEST_F(ScriptedRun, ASaveThatStillFailsAtExitIsTheRunnersNote) {
+TEST_F(ScriptedRun, ALastSaveThatFailsIsRetriedThenToldWithItsOwnExitStatus) {
     // A folder, not empty, where the store writes its file first: every save fails.
     data.Write("prefs.json.tmp/keep", "");
     RunResult r = Play("0 call Probe LoadProbe Store 5\n0.1 quit\n");
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, app::kExitSaveFailed) << r.err;
     EXPECT_NE(r.out.find(" WARN The preferences could not be saved"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" TRACE runner the preferences could not be saved to '"),
+    std::vector<std::string> lines = r.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" TRACE runner the preferences could not be saved to '"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find(" ERROR "), std::string::npos) << r.out;
+
+    std::filesystem::remove_all(data.Path() / "prefs.json.tmp");
+    RunResult second = Play("0 call Probe LoadProbe Store 6\n0.1 quit\n");
+    EXPECT_EQ(second.status, 0) << second.out;
 }
 
 TEST(Runner, StateShowsEachComponentWithWhatItShows) {
@@ -275,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"BadSeconds", {"--seconds", "0"}, "--seconds needs a positive number"},
         BadRun{"FrameTimeBelowAFloat", {"--frame-time", "1e-50"}, "--frame-time is out of range"},
         BadRun{"StepTimeBeyondAFloat", {"--fixed-time", "1e39"}, "--fixed-time is out of range"},
+        BadRun{"FrameTimeTooShort", {"--frame-time", "1e-30"}, "--frame-time is out of range"},
+        BadRun{"StepTimeTooShort", {"--fixed-time", "1e-30"}, "--fixed-time is out of range"},
+        BadRun{"FrameTimeTooLong", {"--frame-time", "1e30"}, "--frame-time is out of range"},
         BadRun{"BadDate", {"--date", "2024-13-01"}, "--date needs a real day"},
         BadRun{"TwoFolders", {"{good}", "{good}"}, "only one game folder"}),
     [](const ::testing::TestParamInfo<BadRun>& p) { return std::string(p.param.name); });

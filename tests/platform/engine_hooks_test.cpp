@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -195,4 +196,19 @@ TEST_F(EngineHooks, ContactsReachOnlyEnabledComponentsOnActiveObjects) {
     self->SetActive(true);
     engine.Destroy(&other->Object());
     EXPECT_TRUE(contacts().empty()) << "a removed collider is no contact";
+}
+
+TEST_F(EngineHooks, ALongFrameRunsAtMostTheCappedPhysicsStepsAndDropsTheRest) {
+    AddRecorded(engine, log, "R");
+    engine.GetTime().SetFrameTime(1e6);
+    engine.Step();
+    auto steps = [&] {
+        Hooks hooks = log.Of("R");
+        return std::count(hooks.begin(), hooks.end(), "OnPhysicsStep");
+    };
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame);
+    engine.GetTime().SetFrameTime(engine.GetTime().PhysicsStepTime());
+    engine.Step();
+    EXPECT_EQ(steps(), Engine::kMaxPhysicsStepsPerFrame + 1)
+        << "nothing of the long frame is left over";
 }

@@ -40,7 +40,7 @@ void Input::RunPhase(Engine& engine, FramePhase /*phase*/) {
                 s.up = true;
             }
         } else if (const auto* p = std::get_if<PointerEvent>(&event)) {
-            pointer_ = p->position;
+            pointer_ = mouse_ = p->position;
         } else if (const auto* t = std::get_if<TouchEvent>(&event)) {
             Apply(*t, now);
         } else if (const auto* m = std::get_if<MoveEvent>(&event)) {

@@ -40,10 +40,14 @@ class Input : public EngineExtension {
     bool GetKeyUp(Key key) const { return keys_[Index(key)].up; }
     /// The current pointer position in screen pixels: the mouse, or the primary touch.
     Vec2 PointerPosition() const { return pointer_; }
+    /// Where the mouse was last put, whatever the touches did since.
+    Vec2 MousePosition() const { return mouse_; }
     /// The active touches in the order they began. With multi-touch tracking off, only the
     /// first of them.
     std::vector<Touch> Touches() const;
     int TouchCount() const { return static_cast<int>(Touches().size()); }
+    /// Every finger of this frame, whether multi-touch tracking is on or not (no copy).
+    const std::vector<Touch>& AllTouches() const { return touches_; }
     /// Whether the finger in `slot` tapped in this frame.
     bool Tapped(int slot) const;
     void SetMultiTouch(bool on) { multiTouch_ = on; }
@@ -100,6 +104,7 @@ class Input : public EngineExtension {
 
     std::array<KeyState, kKeyCount> keys_{};
     Vec2 pointer_;
+    Vec2 mouse_;
     std::vector<Touch> touches_;
     bool multiTouch_ = false;
     Vec2 movement_;

@@ -15,9 +15,15 @@ namespace {
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> out;
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".json") out.push_back(entry.path());
+    if (!std::filesystem::is_directory(folder, ec)) {
+        if (CannotBeRead(ec))
+            throw LoadError(folder.string(), "", "cannot be read: " + ec.message());
+        return out;
+    }
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") out.push_back(it->path());
+    if (ec) throw LoadError(folder.string(), "", "cannot be read: " + ec.message());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -41,7 +47,9 @@ std::shared_ptr<GameData> GameData::Load(const std::filesystem::path& folder) {
     auto data = std::make_shared<GameData>();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw LoadError(folder.string(), "", "cannot be read: it is not a game folder");
+        throw LoadError(folder.string(), "",
+                        CannotBeRead(ec) ? "cannot be read: " + ec.message()
+                                         : std::string("cannot be read: it is not a game folder"));
     data->ReadGameFile(folder / "game.json");
     data->ReadPrefabs(folder / "prefabs");
     data->assets_.Load(JsonFiles(folder / "assets"), *data);

@@ -42,7 +42,35 @@ std::size_t FindNumber(const std::string& text, const std::string& token) {
 
 }  // namespace
 
+std::size_t FindTooDeep(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? n : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    // Values this deep are never data of ours, and every walk over them would recurse.
+    if (std::size_t at = FindTooDeep(text); at != std::string::npos)
+        throw LoadError(
+            file, PlaceOf(text, at),
+            "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     try {
         return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
                                      /*ignore_comments=*/true);
@@ -73,7 +101,9 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        throw LoadError(file.string(), "", "cannot be read: there is no such file");
+        throw LoadError(file.string(), "",
+                        CannotBeRead(ec) ? "cannot be read: " + ec.message()
+                                         : std::string("cannot be read: there is no such file"));
     if (!std::filesystem::is_regular_file(file, ec))
         throw LoadError(file.string(), "", "cannot be read: it is not a file");
     std::ifstream in(file, std::ios::binary);

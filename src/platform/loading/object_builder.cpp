@@ -17,6 +17,9 @@ bool OneOf(const std::string& key, std::initializer_list<const char*> keys) {
     return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
 }
 
+// Objects and template copies of every builder at work on this thread, one inside another.
+thread_local int tNesting = 0;
+
 std::string ChainText(const std::vector<std::string>& chain, const std::string& last) {
     std::string out;
     for (const auto& name : chain)
@@ -49,10 +52,17 @@ void ObjectBuilder::Rollback() {
 
 SceneObject* ObjectBuilder::Build(const nlohmann::json& entry, SceneObject* parent) {
     if (!entry.is_object()) Fail("an object entry is a JSON object, not " + JsonKindName(entry));
+    if (tNesting >= kMaxNesting)
+        Fail("objects nest deeper than " + std::to_string(kMaxNesting) +
+             " levels, templates included");
     ++depth_;
+    ++tNesting;
     struct Leave {
         int& depth;
-        ~Leave() { --depth; }
+        ~Leave() {
+            --depth;
+            --tNesting;
+        }
     } leave{depth_};
     return entry.contains("prefab") ? BuildCopy(entry, parent) : BuildPlain(entry, parent);
 }
@@ -224,6 +234,8 @@ void ObjectBuilder::AddComponent(const nlohmann::json& entry, SceneObject& o) {
         const FieldInfo* field = info->FindField(key);
         if (field == nullptr) Fail(info->name + " has no field '" + key + "'");
         if (!field->read(self, reader, value)) reader.ThrowError();
+        if (field->check)
+            if (const char* why = field->check(self)) Fail(why);
     }
 }
 

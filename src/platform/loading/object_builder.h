@@ -20,6 +20,10 @@ class SceneObject;
 /// On an error (a LoadError) call Rollback, which removes what was built before any hook ran.
 class ObjectBuilder {
   public:
+    /// How deep objects may nest, counting those of the templates copied into them: the
+    /// building recurses, and a bound keeps it far from the end of the stack.
+    static constexpr int kMaxNesting = 128;
+
     /// `chain` lists the templates being built around this one, to refuse one inside itself.
     ObjectBuilder(Engine& engine, const GameData& data, std::string file,
                   std::vector<std::string>& chain);

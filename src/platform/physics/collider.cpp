@@ -62,18 +62,18 @@ void Collider::ReflectCommon(TypeBuilder<T>& t) {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     ReflectCommon(t);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, NotNegative, "a box's size can't be negative");
 }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     ReflectCommon(t);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, NotNegative, "a radius can't be negative");
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     ReflectCommon(t);
-    t.Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+    t.Field("radius", &CapsuleCollider::radius, NotNegative, "a radius can't be negative")
+        .Field("height", &CapsuleCollider::height, NotNegative, "a height can't be negative")
         .Field("direction", &CapsuleCollider::direction);
 }
 

@@ -18,7 +18,7 @@ void RigidBody::Reflect(TypeBuilder<RigidBody>& t) {
     t.Field("velocity", &RigidBody::velocity_)
         .Field("isKinematic", &RigidBody::isKinematic_)
         .Field("useGravity", &RigidBody::useGravity)
-        .Field("mass", &RigidBody::mass)
+        .Field("mass", &RigidBody::mass, NotNegative, "a mass can't be negative")
         .Field("keepRotation", &RigidBody::keepRotation)
         .Observe("velocity", [](const RigidBody& b) { return b.Velocity(); })
         .Observe("isKinematic", [](const RigidBody& b) { return b.IsKinematic(); });

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -279,6 +283,17 @@ std::string Scene(const std::string& objects) {
     return R"({"objects": [)" + objects + "]}";
 }
 
+/// One object entry with `levels` objects nested below each other, `inner` innermost.
+std::string Nested(int levels, const std::string& inner = R"({"name": "Leaf"})") {
+    std::string out;
+    for (int i = 0; i < levels; ++i)
+        out += R"({"name": "N", "children": [)";
+    out += inner;
+    for (int i = 0; i < levels; ++i)
+        out += "]}";
+    return out;
+}
+
 class BadGameData : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadGameData, FailsWithOneMessageNamingTheFileAndPlace) {
@@ -288,6 +303,13 @@ TEST_P(BadGameData, FailsWithOneMessageNamingTheFileAndPlace) {
     if (!files.count("game.json") && !files.count("-game.json")) files["game.json"] = kGame;
     files.erase("-game.json");
     folder.WriteAll(files);
+    // "@loop": the file is a link to itself.
+    for (const auto& [name, text] : files)
+        if (text == "@loop") {
+            std::filesystem::remove(folder.Path() / name);
+            std::filesystem::create_symlink(std::filesystem::path(name).filename(),
+                                            folder.Path() / name);
+        }
     Engine engine;
     try {
         GameData::Load(folder.Path())->Check(engine);
@@ -540,7 +562,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SceneFileNotAnObject",
                 {{"scenes/Main.json", "[]"}},
                 "scenes/Main.json",
-                "holds a JSON object"}),
+                "holds a JSON object"},
+        BadCase{"ObjectsNestedTooDeep",
+                {{"scenes/Main.json", Scene(Nested(200))}},
+                "scenes/Main.json",
+                ".children[0].children[0]: objects nest deeper than 128 levels"},
+        BadCase{"TemplatesNestedTooDeep",
+                {{"prefabs/A.json", Nested(60, R"({"prefab": "B"})")},
+                 {"prefabs/B.json", Nested(60, R"({"prefab": "C"})")},
+                 {"prefabs/C.json", Nested(60)},
+                 {"scenes/Main.json", Scene("")}},
+                "prefabs/C.json",
+                "objects nest deeper than 128 levels, templates included"},
+        BadCase{"ValueNestedTooDeep",
+                {{"scenes/Main.json", Scene(kProbeOn + R"("numbers": )" + std::string(5000, '[') +
+                                            std::string(5000, ']') + "}]}")}},
+                "scenes/Main.json",
+                "line 1, column 583: lists and objects nest deeper than 512 levels"},
+        BadCase{
+            "NegativeBoxSize",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "BoxCollider", "size": [1, -1, 1]}]})")}},
+            "scenes/Main.json",
+            "objects[0].components[0].size: a box's size can't be negative"},
+        BadCase{
+            "NegativeRadius",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "SphereCollider", "radius": -0.5}]})")}},
+            "scenes/Main.json",
+            "components[0].radius: a radius can't be negative"},
+        BadCase{
+            "NegativeCapsuleHeight",
+            {{"scenes/Main.json",
+              Scene(
+                  R"({"name": "A", "components": [{"type": "CapsuleCollider", "height": -2}]})")}},
+            "scenes/Main.json",
+            "components[0].height: a height can't be negative"},
+        BadCase{"NegativeMass",
+                {{"scenes/Main.json",
+                  Scene(R"({"name": "A", "components": [{"type": "RigidBody", "mass": -1}]})")}},
+                "scenes/Main.json",
+                "components[0].mass: a mass can't be negative"},
+        BadCase{"SceneFileALinkInALoop",
+                {{"scenes/Main.json", "@loop"}},
+                "scenes/Main.json",
+                "cannot be read: Too many levels of symbolic links"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+std::string LoadMessage(const std::map<std::string, std::string>& files) {
+    testing_support::TempFolder folder;
+    folder.WriteAll(files);
+    Engine engine;
+    try {
+        GameData::Load(folder.Path())->Check(engine);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(GameDataMessages, QuoteAHugeNameOrKeyOnlyInPart) {
+    const std::string huge(1 << 20, 'x');
+    for (const std::string& scene :
+         {Scene(R"({"name": "A", ")" + huge + R"(": 1})"),
+          Scene(R"({"name": "A", "components": [{"type": ")" + huge + R"("}]})")}) {
+        std::string message = LoadMessage({{"game.json", kGame}, {"scenes/Main.json", scene}});
+        ASSERT_FALSE(message.empty());
+        EXPECT_LT(message.size(), 2000u) << message.substr(0, 300);
+        EXPECT_NE(message.find("..."), std::string::npos) << message.substr(0, 300);
+    }
+}
+
+TEST(GameDataMessages, AFolderThatCannotBeReadIsNotCalledMissing) {
+    testing_support::TempFolder folder;
+    folder.WriteAll({{"game.json", kGame}, {"scenes/Main.json", Scene("")}});
+    namespace fs = std::filesystem;
+    fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::others_read |
+                                       fs::perms::others_exec | fs::perms::group_read |
+                                       fs::perms::group_exec);
+    fs::permissions(folder.Path() / "scenes", fs::perms::none);
+    // Root reads every folder: the load runs in a child that has given up root.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        std::string message = "loaded";
+        try {
+            GameData::Load(folder.Path());
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        ssize_t written = ::write(pipeFds[1], message.data(), message.size());
+        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 4);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(folder.Path() / "scenes", fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(message.find("scenes: cannot be read: Permission denied"), std::string::npos)
+        << message;
+}
