@@ -77,6 +77,8 @@ class FieldReader {
     virtual const nlohmann::json& At(const nlohmann::json& list, std::size_t index) = 0;
     virtual void PushIndex(std::size_t index) = 0;
     virtual void Pop() = 0;
+    /// Reports a value that does not fit, at the current place; returns false.
+    virtual bool Fail(const std::string& what) = 0;
 };
 
 template <class T, class Enable = void>

@@ -31,7 +31,7 @@ class ValueReader final : public FieldReader {
     /// Throws the first error as a LoadError (a generic one when none was recorded).
     [[noreturn]] void ThrowError() const;
     /// Records an error at the current path; returns false.
-    bool Fail(const std::string& what);
+    bool Fail(const std::string& what) override;
 
     bool Read(const nlohmann::json& v, bool& out) override;
     bool Read(const nlohmann::json& v, int& out) override;
