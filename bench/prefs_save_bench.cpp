@@ -11,13 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
 #include "platform/loading/game_data.h"
-#include "platform/physics/physics_world.h"
-#include "platform/screen.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -34,11 +31,9 @@ void FrameThatSaves(benchmark::State& state) {
         platform::Engine engine;
         engine.GetLog().SetKeep(false);
         data->AddScenesTo(engine);
-        engine.AddExtension(std::make_unique<platform::Screen>(1920, 1080));
-        engine.AddExtension(std::make_unique<platform::Calendar>(platform::Date{2024, 5, 1}));
-        engine.AddExtension(std::make_unique<platform::AdNetwork>(engine.GetLog(), std::string()));
-        engine.AddExtension(std::make_unique<platform::Input>());
-        platform::InstallPhysics(engine);
+        platform::ServiceSettings services;
+        services.today = platform::Date{2024, 5, 1};
+        platform::InstallStandardServices(engine, services);
         engine.Prefs().Open(pattern);
         engine.RequestLoad("Level");
         engine.RunFrames(60);

@@ -8,14 +8,11 @@
 
 #include "app/script.h"
 #include "app/script_player.h"
-#include "platform/ads/ad_network.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
-#include "platform/input/input.h"
 #include "platform/loading/game_data.h"
 #include "platform/loading/load_error.h"
-#include "platform/physics/physics_world.h"
-#include "platform/screen.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -44,13 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.GetLog().SetKeep(false);
     Game()->AddScenesTo(engine);
     engine.GetTime().SetFrameTime(0.25);
-    engine.AddExtension(std::make_unique<platform::Screen>(1920, 1080));
-    engine.AddExtension(std::make_unique<platform::Calendar>(platform::Date{2024, 5, 1}));
-    engine.AddExtension(std::make_unique<platform::AdNetwork>(engine.GetLog()));
+    platform::ServiceSettings services;
+    services.today = platform::Date{2024, 5, 1};
+    platform::InstallStandardServices(engine, services);
     auto& player =
         engine.AddExtension(std::make_unique<app::ScriptPlayer>(std::move(script), [] {}));
-    engine.AddExtension(std::make_unique<platform::Input>());
-    platform::InstallPhysics(engine);
     if (engine.SceneCount() > 0) engine.RequestLoad(0);
     for (int frame = 0; frame < 40 && !player.QuitRequested(); ++frame)
         engine.Step();

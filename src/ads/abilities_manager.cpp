@@ -1,6 +1,7 @@
 #include "ads/abilities_manager.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void AbilitiesManager::OnEnabled() {
     // A removed ad manager reads as none, so the scene is asked again.
@@ -25,7 +26,11 @@ void AbilitiesManager::Rewarded(int id) {
         return;
     // Once the ads switch has removed it, no more videos are asked for here.
     AdManager* ads = _adManager.Get();
-    if (ads == nullptr) return;
+    if (ads == nullptr) {
+        GetEngine().GetLog().Trace("note",
+                                   Describe() + ": no live AdManager; no video is asked for");
+        return;
+    }
     ads->ShowRewarded(platform::RewardedCompletion(
         this, [this, handler](bool complete) { (this->*handler)(complete); }));
 }

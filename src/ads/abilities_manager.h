@@ -8,7 +8,7 @@
 #include "ads/speed_up_ability.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/button.h"
 
 /// The boosts on its object and below it: a boost button asks here for a rewarded video, and

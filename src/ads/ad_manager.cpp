@@ -1,7 +1,10 @@
 #include "ads/ad_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "checkpoints/check_point_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 namespace platform {
 

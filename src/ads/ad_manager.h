@@ -4,7 +4,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Banner settings as designers keep them; nothing reads them.
 struct BannerSettings {

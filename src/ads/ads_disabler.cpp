@@ -4,6 +4,7 @@
 #include "ads/json_save_system.h"
 #include "platform/ads/ad_network.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void AdsDisabler::OnCreate() {
     Initialize();

@@ -6,7 +6,7 @@
 #include "ads/player_data.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/button.h"
 
 /// The player's switch that turns banners and interstitials off for good: it tells the ad

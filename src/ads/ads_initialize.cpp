@@ -1,6 +1,7 @@
 #include "ads/ads_initialize.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void AdsInitialize::OnFirstFrame() {
     auto* ads = GetEngine().Extension<platform::AdNetwork>();

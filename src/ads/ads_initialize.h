@@ -5,7 +5,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Starts the ad network when its scene starts, for every kind of ad the game uses, and
 /// pre-loads an interstitial. Every scene that holds one starts the network again.

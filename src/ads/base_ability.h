@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A boost of the player character that is on or off. Switching it off is also what happens
 /// when the component is disabled, so a boost never outlives its component.

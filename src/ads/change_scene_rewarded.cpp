@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void ChangeSceneRewarded::OnCreate() {
     _sceneController = GetEngine().FindComponent<SceneController>();
@@ -9,14 +10,21 @@ void ChangeSceneRewarded::OnCreate() {
 
 void ChangeSceneRewarded::RestartSceneRewarded() {
     AdManager* ads = GetEngine().FindComponent<AdManager>();
-    if (ads == nullptr) return;
+    if (ads == nullptr) {
+        GetEngine().GetLog().Trace("note",
+                                   Describe() + ": no live AdManager; no video is asked for");
+        return;
+    }
     ads->ShowRewarded(platform::RewardedCompletion(
         this, [this](bool complete) { RestartSceneComplete(complete); }));
 }
 
 void ChangeSceneRewarded::RestartSceneComplete(bool complete) {
     if (!complete) return;
-    if (SceneController* scenes = _sceneController.Get()) scenes->RestartScene();
+    if (SceneController* scenes = _sceneController.Get())
+        scenes->RestartScene();
+    else
+        GetEngine().GetLog().Trace("note", Describe() + ": no SceneController; nothing restarts");
 }
 
 void ChangeSceneRewarded::Reflect(platform::TypeBuilder<ChangeSceneRewarded>& t) {

@@ -3,7 +3,7 @@
 #include "level/scene_controller.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// The restart control that costs a rewarded video: a video watched to its end restarts the
 /// level through the scene's scene controller.

@@ -1,6 +1,7 @@
 #include "ads/jump_up_ability.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void JumpUpAbility::OnFirstFrame() {
     SetUp();

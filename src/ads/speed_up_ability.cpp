@@ -1,6 +1,7 @@
 #include "ads/speed_up_ability.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 namespace {
 constexpr float kFieldOfView = 60.0f;

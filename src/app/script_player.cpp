@@ -81,7 +81,8 @@ void ScriptPlayer::Play(platform::Engine& engine, const ScriptCommand& c) {
             return;
         case Kind::AdsRewardedFinished:
             if (auto* ads = engine.Extension<platform::AdNetwork>())
-                ads->ReportRewardedFinished(c.flag);
+                if (!ads->ReportRewardedFinished(c.flag))
+                    Note(engine, c, "no shown rewarded video is waiting for its end");
             return;
         case Kind::Date:
             if (auto* calendar = engine.Extension<platform::Calendar>()) calendar->SetToday(c.date);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void Boss::OnFirstFrame() {
     if (!agent) agent = Object().GetComponent<platform::NavAgent>();

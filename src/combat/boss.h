@@ -8,7 +8,7 @@
 #include "platform/component.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// The first boss type: runs a chain of state assets, each for its `duration`, doing the

@@ -2,6 +2,7 @@
 
 #include "combat/boss.h"
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void BossAttackState::Enter(Boss& boss) {
     boss.GetEngine().GetLog().Info("Entering Attack State");

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/registration.h"
 
 std::span<const std::string_view> platform::EnumNames<BossChef::State>::List() {
     static constexpr std::array<std::string_view, 3> names = {"Start", "Attack", "Walk"};

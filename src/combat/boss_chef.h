@@ -10,7 +10,7 @@
 #include "platform/component.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// The second boss type: idles for 5 seconds, then walks towards the player for `_walkTime`

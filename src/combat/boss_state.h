@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/asset.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 class Boss;
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/kit/health.h"
+#include "platform/registration.h"
 
 void BossTrigger::OnCreate() {
     PlayerGun = nullptr;

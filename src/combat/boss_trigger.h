@@ -8,7 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_receiver.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// The entrance of a boss arena. Until the player first walks in it keeps the boss, its

@@ -1,6 +1,7 @@
 #include "combat/bullet_vfx.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void BulletVFX::OnFirstFrame() {
     platform::Engine& engine = GetEngine();

@@ -5,7 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A hit effect: plays its sound at a slightly random pitch on the scene's one shared hit
 /// source (the object "BulletAudioSource", made by the first effect that finds none) and

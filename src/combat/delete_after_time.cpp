@@ -1,6 +1,7 @@
 #include "combat/delete_after_time.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void DeleteAfterTime::OnPhysicsStep() {
     timer += GetEngine().GetTime().PhysicsStepTime();

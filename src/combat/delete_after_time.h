@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Removes its object once more than `_time` seconds of physics time have passed since it
 /// began counting (its first physics step).

@@ -1,6 +1,7 @@
 #include "combat/enemy_weapon.h"
 
 #include "platform/engine.h"
+#include "platform/registration.h"
 
 void EnemyWeapon::Attack() {
     platform::SceneObject* aim = target.Get();

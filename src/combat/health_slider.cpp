@@ -1,5 +1,7 @@
 #include "combat/health_slider.h"
 
+#include "platform/registration.h"
+
 void HealthSlider::OnCreate() {
     _slider = Object().GetComponent<platform::Slider>();
 }

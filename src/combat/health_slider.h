@@ -3,7 +3,7 @@
 #include "platform/component.h"
 #include "platform/kit/health.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/ui/slider.h"
 
 /// Shows a health's current value on the slider of its own object; the slider's maximum is

@@ -1,6 +1,7 @@
 #include "combat/launch_forward.h"
 
 #include "combat/projectile.h"
+#include "platform/registration.h"
 
 void LaunchForward::OnFirstFrame() {
     auto* projectile = Object().GetComponent<Projectile>();

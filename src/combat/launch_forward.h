@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// Sends the Projectile on its object off along the way the object faces, once, before its
 /// first frame: for shooters that only place and turn their shot (the chef) and leave the

@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/registration.h"
 
 void PlayerWeapon::OnFrame() {
     const platform::Input* input = GetEngine().Extension<platform::Input>();

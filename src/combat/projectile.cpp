@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/kit/health.h"
+#include "platform/registration.h"
 
 void Projectile::Initialize(const platform::Vec3& targetPosition) {
     const platform::Vec3 offset = targetPosition - Object().GetTransform().Position();

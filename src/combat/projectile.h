@@ -7,7 +7,7 @@
 #include "platform/math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_receiver.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 
 /// A shot that flies straight on at `speed` in the direction it was aimed, through everything
 /// that lacks its tag. At its first contact with a collider tagged `CollideTag` whose object

@@ -7,7 +7,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
+#include "platform/reflect.h"
 #include "platform/scene_object.h"
 
 /// What every weapon shares: the projectile it fires from its fire point with its damage, the

@@ -2,16 +2,54 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "platform/engine.h"
 
-platform::Signal<> CurrencyGold::MoneyAmountUpdate;
-int CurrencyGold::_amount = 0;
-bool CurrencyGold::_isMoneyLoaded = false;
+namespace {
+
+/// The wallet of one run, kept by the engine so that it starts fresh with each.
+struct Wallet : platform::EngineExtension {
+    int amount = 0;
+    bool loaded = false;
+    platform::Signal<> moneyAmountUpdate;
+};
+
+Wallet* Current() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (engine == nullptr) return nullptr;
+    if (Wallet* wallet = engine->Extension<Wallet>()) return wallet;
+    return &engine->AddExtension(std::make_unique<Wallet>());
+}
+
+}  // namespace
+
+const CurrencyGold::Event CurrencyGold::MoneyAmountUpdate;
+
+platform::Connection CurrencyGold::Event::Connect(const platform::Lifetime* owner,
+                                                  std::function<void()> fn) const {
+    Wallet* wallet = Current();
+    return wallet != nullptr ? wallet->moneyAmountUpdate.Connect(owner, std::move(fn))
+                             : platform::Connection{};
+}
+
+void CurrencyGold::Event::Disconnect(const platform::Connection& c) const {
+    if (Wallet* wallet = Current()) wallet->moneyAmountUpdate.Disconnect(c);
+}
+
+void CurrencyGold::Event::Raise() const {
+    if (Wallet* wallet = Current()) wallet->moneyAmountUpdate.Raise();
+}
+
+std::size_t CurrencyGold::Event::ListenerCount() const {
+    Wallet* wallet = Current();
+    return wallet != nullptr ? wallet->moneyAmountUpdate.ListenerCount() : 0;
+}
 
 int CurrencyGold::Amount() {
-    if (!_isMoneyLoaded) CheckMoneyInitialized();
-    return _amount;
+    CheckMoneyInitialized();
+    Wallet* wallet = Current();
+    return wallet != nullptr ? wallet->amount : 0;
 }
 
 void CurrencyGold::AddMoney(int amount) {
@@ -27,31 +65,36 @@ void CurrencyGold::RemoveMoney(int amount) {
 }
 
 void CurrencyGold::Change(long long delta) {
+    Wallet* wallet = Current();
+    if (wallet == nullptr) return;
     // Saturate instead of wrapping: a huge reward must not turn the wallet negative.
-    _amount = static_cast<int>(std::clamp<long long>(_amount + delta, INT_MIN, INT_MAX));
+    wallet->amount =
+        static_cast<int>(std::clamp<long long>(wallet->amount + delta, INT_MIN, INT_MAX));
     SaveMoney();
 }
 
 void CurrencyGold::SaveMoney() {
     CheckMoneyInitialized();
-    if (platform::Engine* engine = platform::Engine::Current())
-        engine->Prefs().SetInt(Name, _amount);
+    if (Wallet* wallet = Current())
+        platform::Engine::Current()->Prefs().SetInt(Name, wallet->amount);
 }
 
 void CurrencyGold::LoadMoney() {
-    // Without an engine there is no store: nothing was read, so the first real read is still due.
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine == nullptr) return;
-    _amount = engine->Prefs().GetInt(Name, _amount);
-    _isMoneyLoaded = true;
+    Wallet* wallet = Current();
+    if (wallet == nullptr) return;
+    wallet->amount = platform::Engine::Current()->Prefs().GetInt(Name, wallet->amount);
+    wallet->loaded = true;
 }
 
 void CurrencyGold::CheckMoneyInitialized() {
-    if (!_isMoneyLoaded) LoadMoney();
+    Wallet* wallet = Current();
+    if (wallet != nullptr && !wallet->loaded) LoadMoney();
 }
 
 void CurrencyGold::ResetForTesting() {
-    _amount = 0;
-    _isMoneyLoaded = false;
-    MoneyAmountUpdate.Clear();
+    if (Wallet* wallet = Current()) {
+        wallet->amount = 0;
+        wallet->loaded = false;
+        wallet->moneyAmountUpdate.Clear();
+    }
 }

@@ -19,7 +19,7 @@ void TextMoney::OnFirstFrame() {
 }
 
 void TextMoney::OnRemoved() {
-    CurrencyGold::MoneyAmountUpdate.Disconnect(moneyListener_);
+    moneyListener_.Disconnect();
 }
 
 void TextMoney::UpdateText() {

@@ -22,5 +22,5 @@ class TextMoney : public platform::Component {
     void UpdateText();
 
     platform::Ref<platform::TextLabel> moneyText;
-    platform::Connection moneyListener_;
+    platform::ScopedConnection moneyListener_;
 };

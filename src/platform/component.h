@@ -53,7 +53,8 @@ class Component : public Lifetime {
     bool IsCreated() const { return created_; }
 
     /// Runs the routine at once up to its first wait; it ends when it finishes, when stopped,
-    /// or when this component's object is deactivated or destroyed.
+    /// or when this component's object is deactivated or destroyed. (Other owners of
+    /// routines, such as actions, use Engine::StartRoutine.)
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

@@ -33,11 +33,13 @@ class DesignerEvent {
     }
 
     void AddWired(WiredListener listener) { wired_.push_back(std::move(listener)); }
-    /// A listener added by code; it goes away with `owner`.
+    /// A listener added by code; it goes away with `owner`, or earlier with the connection
+    /// (hold it in a ScopedConnection to have it go with the holder).
     Connection AddListener(const Lifetime* owner, std::function<void()> fn) {
         return code_.Connect(owner, std::move(fn));
     }
-    void RemoveListener(Connection c) { code_.Disconnect(c); }
+    /// Removes a listener of this event; one of another event is left alone.
+    void RemoveListener(const Connection& c) { code_.Disconnect(c); }
 
     void Raise();
 

@@ -157,9 +157,9 @@ void Engine::Activate(SceneObject& o) {
 }
 
 void Engine::Deactivate(SceneObject& o) {
+    CancelRoutinesOn(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        CancelRoutinesOf(c);
         if (!c.IsDestroyed()) RunDisable(c);
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i)
@@ -217,6 +217,7 @@ void Engine::KeepAcrossLoads(SceneObject* o) {
 }
 
 void Engine::Teardown(SceneObject& o) {
+    CancelRoutinesOn(o);
     for (std::size_t i = 0; i < o.components_.size(); ++i)
         TeardownComponent(*o.components_[i]);
     for (std::size_t i = 0; i < o.children_.size(); ++i)
@@ -505,20 +506,55 @@ void Engine::Flush() {
 
 // ---------------------------------------------------------------- routines
 
+std::string Engine::DescribeRoutineOwner(const Lifetime& owner, const SceneObject& host) const {
+    if (const auto* c = dynamic_cast<const Component*>(&owner)) return c->Describe();
+    if (&owner == &host) return "'" + host.Path() + "'";
+    return "A routine owner on '" + host.Path() + "'";
+}
+
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    if (owner.IsDestroyed() || !owner.object_->activeInHierarchy_) {
-        log_.Error(owner.Describe() + ": a routine can't start while its object is inactive");
+    return StartRoutine(owner, owner.Object(), std::move(routine));
+}
+
+RoutineHandle Engine::StartRoutine(const Lifetime& owner, SceneObject& host, Routine routine) {
+    if (owner.IsDestroyed() || host.IsDestroyed() || !host.activeInHierarchy_) {
+        log_.Error(DescribeRoutineOwner(owner, host) +
+                   ": a routine can't start while its object is inactive");
+        return {};
+    }
+    std::weak_ptr<const Lifetime> weak = owner.weak_from_this();
+    if (weak.expired()) {
+        // Without shared ownership the engine could not tell when the owner is gone.
+        log_.Error(DescribeRoutineOwner(owner, host) +
+                   ": a routine's owner must be held by a shared pointer");
         return {};
     }
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    h.promise().engine = this;
     RoutineSlot slot;
     slot.id = ++lastRoutineId_;
-    slot.owner = &owner;
+    slot.owner = std::move(weak);
+    slot.ownerKey = &owner;
+    slot.host = &host;
     slot.handle = h;
-    routines_.push_back(slot);
+    const std::uint64_t id = slot.id;
+    routines_.push_back(std::move(slot));
     ResumeSlot(routines_.size() - 1);
-    return RoutineHandle{slot.id};
+    return RoutineHandle{id};
+}
+
+void Engine::ReportRoutineFailure(const RoutineSlot& slot, std::exception_ptr error) {
+    std::shared_ptr<const Lifetime> owner = slot.owner.lock();
+    const std::string who = owner ? DescribeRoutineOwner(*owner, *slot.host)
+                                  : "A routine on '" + slot.host->Path() + "'";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        log_.Error(who + ": a routine failed: " + e.what());
+    } catch (...) {
+        log_.Error(who + ": a routine failed");
+    }
 }
 
 void Engine::ResumeSlot(std::size_t index) {
@@ -529,7 +565,7 @@ void Engine::ResumeSlot(std::size_t index) {
     RoutineSlot& slot = routines_[index];
     slot.running = false;
     if (std::exception_ptr error = std::exchange(h.promise().error, nullptr))
-        Guard(*slot.owner, "a routine", [&] { std::rethrow_exception(error); });
+        ReportRoutineFailure(slot, error);
     if (h.done() || slot.cancelled) {
         h.destroy();
         slot.handle = {};
@@ -545,34 +581,56 @@ void Engine::ResumeRoutines() {
         const auto& p = slot.handle.promise();
         if (time_.frame_ <= p.waitFrame) continue;
         if (time_.sinceStart_ + kTimeEpsilon < p.wakeTime) continue;
+        // An owner that is not a component or an object may go without stopping its routines.
+        std::shared_ptr<const Lifetime> owner = slot.owner.lock();
+        if (!owner || owner->IsDestroyed()) {
+            Cancel(slot);
+            continue;
+        }
+        owner.reset();
         ResumeSlot(i);
     }
 }
 
-void Engine::StopRoutine(const Component& owner, RoutineHandle handle) {
-    for (auto& slot : routines_)
-        if (slot.id == handle.id && slot.owner == &owner && !slot.cancelled) {
-            slot.cancelled = true;
-            if (!slot.running && slot.handle) {
-                slot.handle.destroy();
-                slot.handle = {};
-            }
-        }
+void Engine::Cancel(RoutineSlot& slot) {
+    if (slot.cancelled) return;
+    slot.cancelled = true;
+    if (!slot.running && slot.handle) {
+        slot.handle.destroy();
+        slot.handle = {};
+    }
 }
 
-void Engine::StopRoutines(const Component& owner) {
+void Engine::StopRoutine(RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& slot : routines_)
+        if (slot.id == handle.id) Cancel(slot);
+}
+
+void Engine::StopRoutine(const Lifetime& owner, RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& slot : routines_)
+        if (slot.id == handle.id && slot.ownerKey == &owner) Cancel(slot);
+}
+
+void Engine::StopRoutines(const Lifetime& owner) {
     CancelRoutinesOf(owner);
 }
 
-void Engine::CancelRoutinesOf(const Component& c) {
+void Engine::CancelRoutinesOf(const Lifetime& owner) {
     for (auto& slot : routines_)
-        if (slot.owner == &c && !slot.cancelled) {
-            slot.cancelled = true;
-            if (!slot.running && slot.handle) {
-                slot.handle.destroy();
-                slot.handle = {};
-            }
-        }
+        if (slot.ownerKey == &owner) Cancel(slot);
+}
+
+void Engine::CancelRoutinesOn(const SceneObject& host) {
+    for (auto& slot : routines_)
+        if (slot.host == &host) Cancel(slot);
+}
+
+bool Engine::IsRunning(RoutineHandle handle) const {
+    return handle && std::any_of(routines_.begin(), routines_.end(), [&](const RoutineSlot& s) {
+               return s.id == handle.id && !s.cancelled;
+           });
 }
 
 std::size_t Engine::RunningRoutineCount() const {

@@ -201,9 +201,21 @@ class Engine {
     void SetEndOfFrame(std::function<void()> fn) { endOfFrame_ = std::move(fn); }
 
     // --- routines ---
+    /// Starts a routine of `owner` (a component, a scene object, or any other Lifetime held by
+    /// a shared pointer, such as an action owned by a component) on `host`: it runs at once
+    /// up to its first wait. It ends when it finishes, when stopped by its handle or by its
+    /// owner, when the owner is destroyed or freed, or when `host` is deactivated or
+    /// destroyed. Refused, with an error, while `host` is inactive.
+    RoutineHandle StartRoutine(const Lifetime& owner, SceneObject& host, Routine routine);
+    /// A component's routine, on the component's own object.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(const Component& owner, RoutineHandle handle);
-    void StopRoutines(const Component& owner);
+    /// Stops that routine, whoever owns it.
+    void StopRoutine(RoutineHandle handle);
+    /// Stops that routine only if `owner` owns it.
+    void StopRoutine(const Lifetime& owner, RoutineHandle handle);
+    /// Stops every routine of `owner`, and no other.
+    void StopRoutines(const Lifetime& owner);
+    bool IsRunning(RoutineHandle handle) const;
     std::size_t RunningRoutineCount() const;
 
     // --- services ---
@@ -249,7 +261,9 @@ class Engine {
     };
     struct RoutineSlot {
         std::uint64_t id = 0;
-        Component* owner = nullptr;
+        std::weak_ptr<const Lifetime> owner;
+        const Lifetime* ownerKey = nullptr;  // for stop-by-owner; never read through
+        SceneObject* host = nullptr;         // its routines end before it is freed
         Routine::Handle handle;
         bool cancelled = false;
         bool running = false;
@@ -262,7 +276,11 @@ class Engine {
     void RunDisable(Component& c);
     void Teardown(SceneObject& o);
     void TeardownComponent(Component& c);
-    void CancelRoutinesOf(const Component& c);
+    void CancelRoutinesOf(const Lifetime& owner);
+    void CancelRoutinesOn(const SceneObject& host);
+    void Cancel(RoutineSlot& slot);
+    void ReportRoutineFailure(const RoutineSlot& slot, std::exception_ptr error);
+    std::string DescribeRoutineOwner(const Lifetime& owner, const SceneObject& host) const;
     void SetActive(SceneObject& o, bool active);
     void ReParent(SceneObject& o, SceneObject* parent, bool keepWorld);
     void EndConstruction();

@@ -12,7 +12,7 @@ void Routine::promise_type::unhandled_exception() {
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
-    if (Engine* e = Engine::Current()) {
+    if (Engine* e = p.engine) {
         p.wakeTime = e->GetTime().SinceStart() + seconds;
         p.waitFrame = e->GetTime().FrameCount();
     }
@@ -20,7 +20,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 
 void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
-    if (Engine* e = Engine::Current()) {
+    if (Engine* e = p.engine) {
         p.wakeTime = e->GetTime().SinceStart();
         p.waitFrame = e->GetTime().FrameCount();
     }

@@ -7,11 +7,15 @@
 
 namespace platform {
 
+class Engine;
+
 /// A timed routine: a coroutine that waits with `co_await WaitSeconds{s}` or
-/// `co_await WaitFrame{}`. Created suspended; Component::StartRoutine runs it.
+/// `co_await WaitFrame{}`. Created suspended; Component::StartRoutine or Engine::StartRoutine
+/// runs it, and from then on it carries the engine that runs it.
 class Routine {
   public:
     struct promise_type {
+        Engine* engine = nullptr;     // set when started; its clock times the waits
         double wakeTime = 0;          // game time at which the wait ends
         std::uint64_t waitFrame = 0;  // frame in which the wait began; ends in a later one
         std::exception_ptr error;     // what ended it, reported by the engine with its owner
@@ -58,6 +62,7 @@ struct RoutineHandle {
 };
 
 /// Wait this many seconds of game time. Zero or less still returns only at a later frame.
+/// (A routine never started has no clock: its waits end at once when it is resumed.)
 struct WaitSeconds {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }

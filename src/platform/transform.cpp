@@ -1,5 +1,7 @@
 #include "platform/transform.h"
 
+#include <algorithm>
+
 #include "platform/scene_object.h"
 
 namespace platform {
@@ -45,9 +47,25 @@ void Transform::SetRotation(const Quat& world) {
     SetLocalRotation(p == nullptr ? world : p->Rotation().Inverse() * world);
 }
 
+void Transform::AddObserver(TransformObserver* observer) {
+    if (observer == nullptr) return;
+    for (const Watch& w : observers_)
+        if (w.observer == observer) return;
+    observers_.push_back({observer, 0});
+}
+
+void Transform::RemoveObserver(TransformObserver* observer) {
+    std::erase_if(observers_, [observer](const Watch& w) { return w.observer == observer; });
+}
+
+void Transform::SetObserverIgnores(TransformObserver* observer, unsigned what) {
+    for (Watch& w : observers_)
+        if (w.observer == observer) w.ignores = what;
+}
+
 void Transform::NotifyChanged(unsigned what) {
-    if (observer_ != nullptr && (what & ~observerIgnores_) != 0)
-        observer_->OnTransformChanged(what);
+    for (const Watch& w : observers_)
+        if ((what & ~w.ignores) != 0) w.observer->OnTransformChanged(what);
     for (SceneObject* child : owner_->Children())
         child->GetTransform().NotifyChanged(what | kPositionChanged);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/math.h"
 
 namespace platform {
@@ -16,11 +19,13 @@ enum TransformChange : unsigned {
 };
 
 /// Told after every write that may move an object in the world: to its own transform, to a
-/// parent's, or a change of parent. The physics uses it to bring only moved objects up to date.
+/// parent's, or a change of parent. Services that follow objects (the physics, a navigation
+/// agent) use it to bring only moved objects up to date.
 class TransformObserver {
   public:
     virtual ~TransformObserver() = default;
-    /// `what` holds TransformChange bits. Must not write transforms or change the hierarchy.
+    /// `what` holds TransformChange bits. Must not write transforms, change the hierarchy or
+    /// add or remove observers.
     virtual void OnTransformChanged(unsigned what) = 0;
 };
 
@@ -79,23 +84,25 @@ class Transform {
 
     SceneObject& Object() const { return *owner_; }
 
-    /// One observer per transform (the physics sets it while it tracks the object); null for
-    /// none. It is told of writes to this transform and to every transform above it.
-    void SetObserver(TransformObserver* observer) {
-        observer_ = observer;
-        observerIgnores_ = 0;
-    }
-    /// TransformChange bits of this transform's own writes that its observer has no use for,
-    /// and is not told of (the physics has none for the turn of a ball).
-    void SetObserverIgnores(unsigned what) { observerIgnores_ = what; }
-    TransformObserver* Observer() const { return observer_; }
+    /// Observers are told of writes to this transform and to every transform above it, in the
+    /// order added. A service adds itself while it follows the object and removes itself
+    /// before it stops (or before the observer goes); adding one twice adds it once.
+    void AddObserver(TransformObserver* observer);
+    void RemoveObserver(TransformObserver* observer);
+    std::size_t ObserverCount() const { return observers_.size(); }
+    /// TransformChange bits of this transform's own writes that `observer` has no use for, and
+    /// is not told of (the physics has none for the turn of a ball).
+    void SetObserverIgnores(TransformObserver* observer, unsigned what);
     /// Tells the observers of this transform and of every transform below it.
     void NotifyChanged(unsigned what = kAnyChange);
 
   private:
     SceneObject* owner_;
-    TransformObserver* observer_ = nullptr;
-    unsigned observerIgnores_ = 0;
+    struct Watch {
+        TransformObserver* observer = nullptr;
+        unsigned ignores = 0;
+    };
+    std::vector<Watch> observers_;  // keeps its room: re-adding does not allocate
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

@@ -87,8 +87,23 @@ TEST_F(AdsDemoRun, TheLevelShowsItsBannerAndInterstitialsAtTheStartAndTheFirstCh
               Strings{"TRACE event CheckPoints CheckPointManager.OnNewCheckPoint"});
 }
 
-TEST_F(AdsDemoRun, AWatchedVideoPaysForTheSpeedBoost) {
+/// The components of the object at `path` in a STATE dump, as "<type>" or "<type> off".
+Strings Components(const nlohmann::json& state, const std::string& path) {
+    Strings out;
+    const nlohmann::json* o = Object(state, path);
+    EXPECT_NE(o, nullptr) << path;
+    if (o == nullptr) return out;
+    for (const auto& c : (*o)["components"])
+        out.push_back(c["type"].get<std::string>() + (c["enabled"].get<bool>() ? "" : " off"));
+    return out;
+}
+
+TEST_F(AdsDemoRun, AWatchedVideoPaysForTheSpeedBoostOnce) {
     EXPECT_EQ(AdsCalls(3.0, 3.0), (Strings{"isLoaded 128 -> true", "show 128"}));
+    // The second report finds no video waiting: it pays nothing and the runner says so.
+    EXPECT_EQ(Between(3.6, 3.6, "TRACE runner"),
+              Strings{"TRACE runner " + std::string(GAME_DEMO_DIR) +
+                      "/scripts/ads.txt line 9: no shown rewarded video is waiting for its end"});
     // From 3.6 to 5.0 at the level's speed of 4 the player would reach x = 5.6; boosted by 4
     // it passes the checkpoint at 10.
     nlohmann::json state = Dump(0);
@@ -96,6 +111,7 @@ TEST_F(AdsDemoRun, AWatchedVideoPaysForTheSpeedBoost) {
     EXPECT_GT(X(state, "Player"), 10.0);
     EXPECT_LT(X(state, "Player"), 12.5) << "short of the spikes";
     EXPECT_EQ(state["prefs"]["CurrentCheckPoint"], 1);
+    EXPECT_EQ(Components(state, "Canvas/SpeedIcon"), Strings{"Image"}) << "shown while on";
 }
 
 TEST_F(AdsDemoRun, TheRewardedRestartRestartsOnlyAfterAWatchedVideo) {
@@ -109,6 +125,8 @@ TEST_F(AdsDemoRun, TheRewardedRestartRestartsOnlyAfterAWatchedVideo) {
 
     nlohmann::json state = Dump(1);
     EXPECT_NEAR(X(state, "Player"), X(state, "CheckPoints/BeforeSpikes"), 1e-3);
+    EXPECT_EQ(Components(state, "Canvas/SpeedIcon"), Strings{"Image off"})
+        << "the boost went with the old level";
 }
 
 TEST_F(AdsDemoRun, NoAdsTurnsBannersAndInterstitialsOffAndSavesTheChoice) {
@@ -134,7 +152,7 @@ TEST_F(AdsDemoRun, NoAdsTurnsBannersAndInterstitialsOffAndSavesTheChoice) {
     nlohmann::json state = Dump(2);
     EXPECT_EQ(state["save"], nlohmann::json::parse(R"({"AdsDisabled": true})"));
     EXPECT_EQ(Object(state, "AdsSwitch"), nullptr);
-    EXPECT_NE(Object(state, "Ads"), nullptr);
+    EXPECT_EQ(Components(state, "Ads"), Strings{"AdsInitialize"}) << "the ad manager is gone";
 }
 
 TEST_F(AdsDemoRun, TheChoiceHoldsAtTheNextStartWithTheSameDataFolder) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "economy/currency_gold.h"
 #include "platform/calendar.h"
 #include "platform/engine.h"
 #include "platform/loading/game_data.h"
@@ -185,7 +184,6 @@ TEST_F(DemoRun, FinishShowsEveryCoinAgainAndKeepsTheTimeWithoutTheDeathDelay) {
 /// The texts of the demo's menu at the next start of the game, with the data that runs left
 /// in `dataDir`.
 std::pair<std::string, std::string> MenuBestTimeAndMoney(const TempFolder& dataDir) {
-    CurrencyGold::ResetForTesting();
     std::shared_ptr<platform::GameData> data = platform::GameData::Load(GAME_DEMO_DIR);
     platform::Engine engine;
     data->AddScenesTo(engine);

@@ -145,6 +145,8 @@ TEST_F(ShopDemo, ClaimsADayBuysAndWearsASkinAndPlaysItInTheArena) {
     const json& arena = states[1];
     EXPECT_EQ(arena["scene"], json::parse(R"({"name": "Arena", "buildIndex": 2})"));
     EXPECT_EQ(arena["prefs"]["select"], 1);
+    // The arena's player wears the skin that was played.
+    EXPECT_EQ(Shown(arena, "Player", "AnimationController", "avatar"), "KnightAvatar");
 }
 
 TEST_F(ShopDemo, TheNextDayOffersDayTwoAndTheBoughtSkinHasNoBuyButton) {

@@ -105,11 +105,14 @@ TEST_F(WorkshopRun, TheLeverSwitchesTheLampWithinItsCooldown) {
                                               "3.500 TRACE event Lever "
                                               "InteractableObject.OnUnusedInteraction",
                                           }));
-    // One line per press that cast a ray: the click, E, E, the first finger, F; and the tap.
+    // One line per press that cast a ray: the click, E, E, the door click, the first finger, F,
+    // the door, the door, the restorer, the music box twice; and the tap.
     EXPECT_EQ(LinesWith({" INFO "}),
-              (std::vector<std::string>{"1.000 INFO Interact0", "1.200 INFO Interact0",
-                                        "1.600 INFO Interact0", "2.000 INFO Interact0",
-                                        "2.300 INFO Interact1", "3.500 INFO Interact0"}));
+              (std::vector<std::string>{
+                  "1.000 INFO Interact0", "1.200 INFO Interact0", "1.600 INFO Interact0",
+                  "1.800 INFO Interact0", "2.000 INFO Interact0", "2.300 INFO Interact1",
+                  "3.500 INFO Interact0", "4.700 INFO Interact0", "5.200 INFO Interact0",
+                  "5.700 INFO Interact0", "6.200 INFO Interact0", "6.500 INFO Interact0"}));
     EXPECT_TRUE(LampOn(State(0)));
     EXPECT_EQ(Component(State(0), "Lever", "InteractableObject")["state"], "Used");
     EXPECT_FALSE(LampOn(State(1)));
@@ -155,6 +158,48 @@ TEST_F(WorkshopRun, TheCrateIsCarriedAfterASecondFingerTapAndFallsWhenDropped) {
     // The drop by G does not reach the interacter: it still counts the crate as held.
     EXPECT_EQ(Component(dropped, "Player", "Interacter")["heldObject"], "Crate");
     EXPECT_EQ(dropped["scene"]["name"], "Workshop");
+}
+
+// The lever's lock keeps the door shut until the lever is in use: the locked door's first-frame
+// step waits for the unlock, its failed click shows on the sign, and then it opens and shuts.
+TEST_F(WorkshopRun, TheLeverUnlocksTheDoorWhichOpensAndShutsAndTheSignFollows) {
+    EXPECT_EQ(
+        LinesWith({"TRACE event Door", "TRACE anim Sign", "TRACE anim Door", "TRACE audio Door"}),
+        (std::vector<std::string>{
+            "1.017 TRACE event Door InteractableDoor.OnStart",
+            "1.017 TRACE event Door InteractableDoor.OnUsedInteraction",
+            "1.017 TRACE anim Sign int State 0",
+            "1.800 TRACE event Door InteractableDoor.OnInteractionFail",
+            "1.800 TRACE anim Sign int State 2",
+            "4.700 TRACE event Door InteractableDoor.OnInteractionSuccess",
+            "4.700 TRACE event Door InteractableDoor.OnUnusedInteraction",
+            "4.700 TRACE anim Sign int State 1",
+            "4.700 TRACE anim Door trigger OpenDoor",
+            "4.700 TRACE audio Door play DoorOpen pitch=1",
+            "5.200 TRACE event Door InteractableDoor.OnInteractionSuccess",
+            "5.200 TRACE event Door InteractableDoor.OnUsedInteraction",
+            "5.200 TRACE anim Sign int State 0",
+            "5.200 TRACE anim Door trigger CloseDoor",
+            "5.200 TRACE audio Door play DoorClose pitch=1",
+        }));
+    const nlohmann::json last = State(3);
+    EXPECT_EQ(Component(last, "Door", "InteractableDoor")["state"], "Unused");
+    EXPECT_EQ(Component(last, "Door", "AudioSource")["clip"], "DoorClose");
+}
+
+TEST_F(WorkshopRun, TheRestorerPutsTheCrateBackAndTheMusicBoxPlays) {
+    const nlohmann::json last = State(3);
+    const nlohmann::json* crate = Object(last, "Crate");
+    ASSERT_NE(crate, nullptr) << "the crate lies in the room again";
+    const nlohmann::json& at = (*crate)["position"];
+    // Put back, then settled on the floor by the physics.
+    EXPECT_NEAR(at[0].get<double>(), 1.5, 0.05);
+    EXPECT_NEAR(at[2].get<double>(), 0.0, 0.05);
+    EXPECT_EQ(Component(last, "RestoreButton", "GameObjectRestorer")["state"], "Used");
+    EXPECT_EQ(LinesWith({"audio MusicBox"}),
+              (std::vector<std::string>{"6.200 TRACE audio MusicBox play Tune1 pitch=1",
+                                        "6.500 TRACE audio MusicBox play Scratch pitch=1"}));
+    EXPECT_EQ(Component(last, "MusicBox", "AudioSource")["clip"], "Scratch");
 }
 
 }  // namespace

@@ -105,3 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
                       WalletCase{"RemoveSaturatesAtTheBottom", INT_MIN + 1, false, 5, INT_MIN,
                                  INT_MIN}),
     [](const ::testing::TestParamInfo<WalletCase>& p) { return p.param.name; });
+
+// The wallet was process-wide: a second engine in one process saw the first one's amount,
+// loaded flag and listeners unless a test reset it by hand.
+TEST_F(CurrencyGoldTest, EveryEngineStartsItsOwnWallet) {
+    engine.Prefs().SetInt("Money", 7);
+    CurrencyGold::AddMoney(1);
+    EXPECT_EQ(CurrencyGold::Amount(), 8);
+    ASSERT_EQ(raised, 1);
+    {
+        platform::Engine next;
+        next.Prefs().SetInt("Money", 2);
+        EXPECT_EQ(CurrencyGold::Amount(), 2) << "read from its own store, once";
+        CurrencyGold::AddMoney(1);
+        EXPECT_EQ(next.Prefs().GetInt("Money"), 3);
+        EXPECT_EQ(raised, 1) << "the first engine's listener is not the second's";
+        EXPECT_EQ(CurrencyGold::MoneyAmountUpdate.ListenerCount(), 0u);
+    }
+    EXPECT_EQ(engine.Prefs().GetInt("Money"), 8);
+}

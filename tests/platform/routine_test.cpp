@@ -301,3 +301,92 @@ TEST_F(Routines, FailingRoutineIsLoggedWithItsOwnerAndEnds) {
     EXPECT_NE(Errors()[0].find("on 'R'"), std::string::npos) << Errors()[0];
     EXPECT_EQ(engine.RunningRoutineCount(), 0u);
 }
+
+namespace {
+
+/// Something other than a component that owns routines, as a state machine's action is:
+/// held by a shared pointer, running on its host component's object.
+class Action : public Lifetime {};
+
+}  // namespace
+
+TEST_F(Routines, AnActionsRoutineRunsOnItsHostAndStopsAloneByOwnerOrHandle) {
+    Recorder* host = AddRecorded(engine, log, "Host");
+    engine.Step();
+    auto first = std::make_shared<Action>();
+    auto second = std::make_shared<Action>();
+    int hostTicks = 0, firstTicks = 0, secondTicks = 0;
+    bool hostGone = false, firstGone = false, secondGone = false;
+    host->StartRoutine(Ticker(hostTicks, hostGone));
+    engine.StartRoutine(*first, host->Object(), Ticker(firstTicks, firstGone));
+    RoutineHandle h = engine.StartRoutine(*second, host->Object(), Ticker(secondTicks, secondGone));
+    engine.Step();
+    engine.StopRoutines(*first);
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(engine.IsRunning(h));
+    engine.StopRoutine(*first, h);
+    EXPECT_TRUE(engine.IsRunning(h)) << "not the first action's routine";
+    engine.Step();
+    engine.StopRoutine(h);
+    EXPECT_TRUE(secondGone);
+    engine.Step();
+    EXPECT_EQ(hostTicks, 3);
+    EXPECT_EQ(firstTicks, 1);
+    EXPECT_EQ(secondTicks, 2);
+    EXPECT_FALSE(hostGone);
+    host->StopAllRoutines();  // before the counters go
+    EXPECT_TRUE(hostGone);
+}
+
+TEST_F(Routines, AnActionsRoutineEndsWithItsHostObjectOrWithTheAction) {
+    Recorder* host = AddRecorded(engine, log, "Host");
+    engine.Step();
+    auto action = std::make_shared<Action>();
+    engine.StartRoutine(*action, host->Object(), Ticker(ticks, frameGone));
+    host->SetEnabled(false);
+    engine.Step();
+    EXPECT_EQ(ticks, 1) << "disabling the host component alone does not end it";
+    host->Object().SetActive(false);
+    EXPECT_TRUE(frameGone);
+
+    host->Object().SetActive(true);
+    frameGone = false;
+    engine.StartRoutine(*action, host->Object(), Ticker(ticks, frameGone));
+    action.reset();  // its owner let go of it without stopping it
+    engine.Step();
+    EXPECT_EQ(ticks, 1) << "a routine whose owner is gone never resumes";
+    EXPECT_TRUE(frameGone);
+}
+
+TEST_F(Routines, AnOwnerWithoutSharedOwnershipIsRefused) {
+    Recorder* host = AddRecorded(engine, log, "Host");
+    Action unshared;
+    bool ran = false;
+    auto body = [&]() -> Routine {
+        ran = true;
+        co_return;
+    };
+    EXPECT_FALSE(engine.StartRoutine(unshared, host->Object(), body()));
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("'Host'"), std::string::npos) << Errors()[0];
+}
+
+// Waits used to read the clock of the engine made last, whatever engine ran the routine.
+TEST_F(Routines, WaitsAreTimedByTheEngineThatRunsTheRoutine) {
+    engine.GetTime().SetFrameTime(0.25);
+    Recorder* r = AddRecorded(engine, log, "R");
+    engine.Step();
+    engine.Step();  // t = 0.25
+    Engine later;   // now the newest engine, with its clock at 0
+    double resumedAt = -1;
+    auto wait = [&]() -> Routine {
+        co_await WaitSeconds{1.0};
+        resumedAt = engine.GetTime().SinceStart();
+    };
+    r->StartRoutine(wait());
+    engine.RunFrames(3);
+    EXPECT_EQ(resumedAt, -1);
+    engine.Step();
+    EXPECT_DOUBLE_EQ(resumedAt, 1.25);
+}

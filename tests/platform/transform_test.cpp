@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/physics/collider.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -210,4 +211,55 @@ TEST(LookRotation, MatchesTheDirectionGiven) {
     EXPECT_TRUE(NearQuat(Quat::LookRotation({1, 0, 0}), Quat::FromEuler({0, 90, 0})));
     EXPECT_TRUE(NearQuat(Quat::LookRotation({0, -1, 0}), Quat::FromEuler({90, 0, 0})));
     EXPECT_EQ(Quat::LookRotation({0, 0, 0}), Quat::Identity());
+}
+
+namespace {
+
+struct MoveWatch : TransformObserver {
+    int heard = 0;
+    unsigned last = 0;
+    void OnTransformChanged(unsigned what) override {
+        ++heard;
+        last = what;
+    }
+};
+
+}  // namespace
+
+TEST_F(Transforms, EveryObserverHearsMovesOfItsObjectAndOfItsParents) {
+    SceneObject* p = Parent();
+    SceneObject* c = engine.CreateObject("Child", p);
+    MoveWatch first, second;
+    c->GetTransform().AddObserver(&first);
+    c->GetTransform().AddObserver(&second);
+    c->GetTransform().AddObserver(&second);
+    EXPECT_EQ(c->GetTransform().ObserverCount(), 2u) << "added twice, told once";
+
+    p->GetTransform().SetLocalEulerAngles({0, 45, 0});
+    EXPECT_EQ(first.heard, 1);
+    EXPECT_EQ(second.heard, 1);
+    EXPECT_EQ(second.last, unsigned{kRotationChanged | kPositionChanged});
+
+    c->GetTransform().RemoveObserver(&first);
+    c->GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(first.heard, 1);
+    EXPECT_EQ(second.heard, 2);
+    EXPECT_EQ(second.last, unsigned{kPositionChanged});
+}
+
+// The physics took the one observer slot and cleared it when it let the object go, so a second
+// service following the same object went deaf.
+TEST_F(Transforms, AnObserverKeepsHearingWhileThePhysicsTakesAndDropsTheObject) {
+    SceneObject* o = engine.CreateObject("Crate");
+    MoveWatch agent;
+    o->GetTransform().AddObserver(&agent);
+    auto* box = o->AddComponent<BoxCollider>();
+    EXPECT_EQ(o->GetTransform().ObserverCount(), 2u);
+    o->GetTransform().SetPosition({0, 0, 1});
+    EXPECT_EQ(agent.heard, 1);
+    engine.Destroy(box);
+    EXPECT_EQ(o->GetTransform().ObserverCount(), 1u);
+    o->GetTransform().SetPosition({0, 0, 2});
+    EXPECT_EQ(agent.heard, 2);
+    o->GetTransform().RemoveObserver(&agent);
 }

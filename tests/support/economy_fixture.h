@@ -15,17 +15,15 @@
 
 namespace testing_support {
 
-/// An engine test that starts and ends as a fresh start of the app for the static wallet and
-/// the money displays' shared copy, which would otherwise carry over from test to test.
+/// An engine test that starts and ends as a fresh start of the app for the money displays'
+/// shared copy, which would otherwise carry over from test to test. (The wallet lives in the
+/// engine: each test's engine starts it fresh.)
 class WalletTest : public EngineTest {
   protected:
     void SetUp() override { FreshAppStart(); }
     void TearDown() override { FreshAppStart(); }
 
-    static void FreshAppStart() {
-        CurrencyGold::ResetForTesting();
-        TextMoney::Money = 0;
-    }
+    static void FreshAppStart() { TextMoney::Money = 0; }
 
     /// The player (tagged "Player", with the kit's health) with the collider that triggers see.
     platform::SceneObject* MakeTouchingPlayer(platform::Engine& e) {

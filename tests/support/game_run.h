@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/runner.h"
-#include "economy/currency_gold.h"
 
 namespace testing_support {
 
@@ -29,8 +28,6 @@ struct RunResult {
 
 /// Runs the game in-process as the `game` command would, with the bundled demo as the default.
 inline RunResult RunGame(const std::vector<std::string>& args) {
-    // Each command is a fresh start of the app, and the wallet reads its amount once per start.
-    CurrencyGold::ResetForTesting();
     std::ostringstream out, err;
     RunResult r;
     r.status = app::RunGame(args, {GAME_DEMO_DIR}, out, err);

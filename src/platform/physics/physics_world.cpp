@@ -379,7 +379,7 @@ ObjectEntry& PhysicsWorld::Impl::EntryFor(SceneObject& o) {
         slot = std::make_unique<ObjectEntry>();
         slot->world = this;
         slot->object = &o;
-        o.GetTransform().SetObserver(slot.get());
+        o.GetTransform().AddObserver(slot.get());
     }
     return *slot;
 }
@@ -399,7 +399,7 @@ void PhysicsWorld::Impl::Moved(ObjectEntry& e) {
 
 void PhysicsWorld::Impl::Forget(ObjectEntry& e) {
     Teardown(e);
-    e.object->GetTransform().SetObserver(nullptr);
+    e.object->GetTransform().RemoveObserver(&e);
     // Emptied rather than erased: a whole scene leaving must not cost a pass over the queue each.
     if (e.queued) queue[e.queueSlot] = nullptr;
     objects.erase(e.object);
@@ -462,7 +462,7 @@ bool PhysicsWorld::Impl::SetContactBounds(ColliderEntry& c, bool force) {
 
 void PhysicsWorld::Impl::Rebuild(ObjectEntry& e) {
     Teardown(e);
-    e.object->GetTransform().SetObserverIgnores(0);
+    e.object->GetTransform().SetObserverIgnores(&e, 0);
     e.needsRebuild = false;
     e.movedByCode = false;
     Pose pose;
@@ -527,7 +527,7 @@ void PhysicsWorld::Impl::SetTurns(ObjectEntry& e) {
             c->turnAxis = -1;
     // Not even told: the cheapest turn of all, for the many coins of a level.
     if (e.turns == Turns::DoNotMatter)
-        e.object->GetTransform().SetObserverIgnores(kRotationChanged);
+        e.object->GetTransform().SetObserverIgnores(&e, kRotationChanged);
 }
 
 void PhysicsWorld::Impl::BuildBody(ObjectEntry& e, const btTransform& pose) {
