@@ -31,7 +31,7 @@ double TimeOnce(F&& f, int times = 1) {
 }
 
 /// Each iteration runs `baseline` and then `subject`, `times` times each; the iteration's time
-/// is the subject's per call. Reports `ratioName` (subject over baseline) and both times per
+/// is the subject batch's. Reports `ratioName` (subject over baseline) and both times per
 /// call in microseconds. Register with UseManualTime().
 template <class Subject, class Baseline>
 void Compare(benchmark::State& state, const std::string& ratioName, Subject&& subject,
@@ -41,7 +41,7 @@ void Compare(benchmark::State& state, const std::string& ratioName, Subject&& su
         baselineTimes.push_back(TimeOnce(baseline, times));
         const double t = TimeOnce(subject, times);
         subjectTimes.push_back(t);
-        state.SetIterationTime(t);
+        state.SetIterationTime(t * times);  // what the batch took, so runs stay short
     }
     const double base = Median(baselineTimes);
     const double subj = Median(subjectTimes);
